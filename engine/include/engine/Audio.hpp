@@ -1,0 +1,64 @@
+#pragma once
+// Audio on numbered channels (1 to kChannels), with sounds loaded into memory.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+using SoundId = int; // 0: not loaded
+
+class Audio {
+public:
+    static constexpr int kChannels = 31;
+    virtual ~Audio() = default;
+    // Loads a file fully into memory; 0 when it cannot be loaded.
+    virtual SoundId load(const std::string& path) = 0;
+    // Plays on a channel; loops is the number of extra repeats, -1 for ever.
+    virtual bool play(int channel, SoundId sound, int loops) = 0;
+    virtual bool isChannelActive(int channel) const = 0;
+    virtual void stop(int channel) = 0;
+    virtual void setVolume(int channel, double volume) = 0; // 0 to 1
+    virtual double volume(int channel) const = 0;
+    // The frame clock, for backends that simulate playback.
+    virtual void advance(double dtMs) { (void)dtMs; }
+};
+
+// Records every call and simulates playback time, for tests and headless runs.
+class RecordingAudio : public Audio {
+public:
+    struct Play {
+        int channel;
+        std::string file;
+        int loops;
+    };
+    // Every sound lasts this long unless set per file.
+    double defaultDurationMs = 1000;
+    std::map<std::string, double> durations;
+    // Files that fail to load.
+    std::vector<std::string> unloadable;
+
+    SoundId load(const std::string& path) override;
+    bool play(int channel, SoundId sound, int loops) override;
+    bool isChannelActive(int channel) const override;
+    void stop(int channel) override;
+    void setVolume(int channel, double volume) override;
+    double volume(int channel) const override;
+    void advance(double dtMs) override;
+
+    std::vector<Play> plays;
+    std::vector<std::string> loaded;
+    std::vector<int> stops;
+    const std::string& fileOf(SoundId id) const { return loaded.at(static_cast<size_t>(id - 1)); }
+
+private:
+    struct Channel {
+        bool active = false;
+        double remaining = 0; // ms; negative: for ever
+        double volume = 1;
+    };
+    Channel channels_[kChannels + 1];
+};
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Plain console lines, without levels. Tests capture them.
+
+#include <string>
+#include <vector>
+
+namespace engine::console {
+
+void print(const std::string& line);
+
+// While alive, every printed line is also recorded here (and still echoed unless quiet).
+class Capture {
+public:
+    explicit Capture(bool quiet = true);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool contains(const std::string& line) const;
+    size_t count(const std::string& line) const;
+    void clear() { lines_.clear(); }
+
+private:
+    friend void print(const std::string& line);
+    std::vector<std::string> lines_;
+    bool quiet_;
+    Capture* previous_;
+};
+
+} // namespace engine::console

@@ -1,0 +1,52 @@
+#pragma once
+// Builds display objects. Image sizes come from the PNG files in the resource directory,
+// so layouts work the same with or without a renderer.
+
+#include "engine/DisplayObject.hpp"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace engine {
+
+struct ImageSize {
+    int width = 0, height = 0;
+};
+
+// Reads the pixel size from a PNG file's header; nothing for a missing or non-PNG file.
+std::optional<ImageSize> readPngSize(const std::filesystem::path& file);
+
+class Display {
+public:
+    explicit Display(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
+
+    const std::filesystem::path& resourceDir() const { return resourceDir_; }
+    std::filesystem::path resolve(const std::string& file) const { return resourceDir_ / file; }
+
+    // Size of an image in the resource directory (cached). A missing image writes one
+    // console line per file name.
+    std::optional<ImageSize> imageSize(const std::string& file);
+
+    // Every builder inserts the new object into the parent when one is given.
+    GroupRef newGroup(const GroupRef& parent = nullptr);
+    // At the image's natural size; a missing image becomes a 64 x 64 placeholder.
+    ImageRef newImage(const GroupRef& parent, const std::string& file);
+    // At the given size.
+    ImageRef newImageRect(const GroupRef& parent, const std::string& file, double w, double h);
+    // Centred on (x, y).
+    RectRef newRect(const GroupRef& parent, double x, double y, double w, double h);
+    // One line, or a wrapping box when boxWidth > 0; centred on (x, y).
+    TextRef newText(const GroupRef& parent, const std::string& text, double x, double y, const std::string& font,
+                    double size, double boxWidth = 0, double boxHeight = 0);
+
+    static constexpr double kPlaceholderSize = 64;
+
+private:
+    std::filesystem::path resourceDir_;
+    std::map<std::string, std::optional<ImageSize>> sizes_;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Touch and tap routing.
+//
+// Touches arrive in four phases (began, moved, ended, cancelled). Each is delivered to the
+// top-most object under the point that listens for "touch"; a handler that returns true
+// consumes it, otherwise it goes on to the objects beneath (an object's own listeners before
+// the groups that hold it), and finally to the global bus. An object that takes the focus
+// receives the rest of that touch wherever the finger goes.
+//
+// Tap rule: a touch that ends without ever having strayed more than kTapSlop design units
+// from where it began is also a tap. The "tap" event follows the "ended" touch and is routed
+// the same way to objects that listen for "tap".
+//
+// Multi-touch is off: one touch at a time.
+
+#include "engine/DisplayObject.hpp"
+#include "engine/EventBus.hpp"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Phase { Began, Moved, Ended, Cancelled };
+const char* phaseName(Phase p);
+
+class Input {
+public:
+    static constexpr double kTapSlop = 12;
+
+    Input(Group& stage, EventBus& bus) : stage_(stage), bus_(bus) {}
+
+    // Queue input in design units; it is delivered at the start of the next frame.
+    void touch(Phase phase, double x, double y);
+    void touchBegan(double x, double y) { touch(Phase::Began, x, y); }
+    void touchMoved(double x, double y) { touch(Phase::Moved, x, y); }
+    void touchEnded(double x, double y) { touch(Phase::Ended, x, y); }
+    // A press and release at one point, delivered in the same frame.
+    void tap(double x, double y) {
+        touchBegan(x, y);
+        touchEnded(x, y);
+    }
+
+    // Sends the rest of the current touch to this object (nullptr releases).
+    void setFocus(const ObjectRef& obj) { focus_ = obj; }
+    ObjectRef focus() const { return focus_.lock(); }
+
+    // While blocked (a scene transition runs), queued input is dropped.
+    void setBlocked(bool b) { blocked_ = b; }
+
+    void deliverQueued();
+    bool touchActive() const { return active_; }
+
+    // Top-most first list of the objects under the point (used by routing and tools).
+    std::vector<ObjectRef> objectsAt(double x, double y) const;
+
+private:
+    struct Pending {
+        Phase phase;
+        double x, y;
+    };
+    void deliver(const Pending& p);
+    bool route(const Event& e, const std::string& listenerName, double x, double y);
+    Group& stage_;
+    EventBus& bus_;
+    std::deque<Pending> queue_;
+    std::weak_ptr<DisplayObject> focus_;
+    bool active_ = false, blocked_ = false, tapCandidate_ = false;
+    double startX_ = 0, startY_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Platform services: directories, the simulator flag, status bar, busy indicator, URLs.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct PlatformConfig {
+    std::filesystem::path resourceDir;  // read-only game data
+    std::filesystem::path documentsDir; // writable per-user data
+    bool isSimulator = false;
+};
+
+class Platform {
+public:
+    explicit Platform(PlatformConfig cfg) : cfg_(std::move(cfg)) {}
+
+    const std::filesystem::path& resourceDir() const { return cfg_.resourceDir; }
+    const std::filesystem::path& documentsDir() const { return cfg_.documentsDir; }
+    bool isSimulator() const { return cfg_.isSimulator; }
+
+    void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+    bool statusBarHidden() const { return statusBarHidden_; }
+    void setBusyIndicator(bool shown) { busy_ = shown; }
+    bool busyIndicator() const { return busy_; }
+
+    // Opens a store or web address. Without an opener (tests, headless), the address is
+    // only recorded.
+    void openURL(const std::string& url);
+    void setUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+private:
+    PlatformConfig cfg_;
+    bool statusBarHidden_ = false, busy_ = false;
+    std::function<bool(const std::string&)> opener_;
+    std::vector<std::string> opened_;
+};
+
+} // namespace engine

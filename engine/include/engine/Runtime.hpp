@@ -1,0 +1,103 @@
+#pragma once
+// The runtime: owns the engine's services and runs one fixed step at a time.
+//
+// Game loop pattern with a fixed step: frame() advances the clock by 1000/30 ms and then,
+// in this order:
+//   1. delivers queued input (touches, then taps),
+//   2. fires due timers and advances the audio clock,
+//   3. advances tweens (completions run here),
+//   4. steps the frame hooks (physics is one; collision reports are delivered after the step),
+//   5. dispatches the per-frame tick "enterFrame" on the bus,
+//   6. carries out scene changes and advances the running transition,
+//   7. renders, when a renderer is attached.
+// There is no wall clock inside: the windowed loop calls frame() at 30 Hz, tests and tools
+// call it directly.
+
+#include "engine/Audio.hpp"
+#include "engine/Display.hpp"
+#include "engine/EventBus.hpp"
+#include "engine/Input.hpp"
+#include "engine/Platform.hpp"
+#include "engine/Random.hpp"
+#include "engine/Renderer.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Timer.hpp"
+#include "engine/Tween.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct RuntimeConfig {
+    PlatformConfig platform;
+    double contentWidth = 768, contentHeight = 1136;
+    int fps = 30;
+    std::unique_ptr<Audio> audio; // a recording backend when none is given
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig cfg);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    const GroupRef& stage() const { return stage_; }
+    EventBus& bus() { return bus_; }
+    Display& display() { return display_; }
+    TweenManager& tweens() { return tweens_; }
+    TimerManager& timers() { return timers_; }
+    Input& input() { return input_; }
+    SceneManager& scenes() { return scenes_; }
+    Platform& platform() { return platform_; }
+    Audio& audio() { return *audio_; }
+    Random& random() { return random_; }
+
+    double contentWidth() const { return contentWidth_; }
+    double contentHeight() const { return contentHeight_; }
+    int fps() const { return fps_; }
+    double frameMs() const { return 1000.0 / fps_; }
+    // Time since the start, in ms, on the frame clock.
+    double now() const { return static_cast<double>(frameCount_) * frameMs(); }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    void frame();
+    // Runs frames until the frame clock has advanced by at least ms.
+    void advance(double ms);
+
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+    // Work run at step 4 of every frame (physics); returns an id for removal.
+    int addFrameHook(std::function<void(double dtMs)> hook);
+    void removeFrameHook(int id);
+
+    // Application events, dispatched on the bus as "system" with a "type" field
+    // ("applicationStart", "applicationSuspend", "applicationResume").
+    void applicationStart();
+    void applicationSuspend();
+    void applicationResume();
+
+private:
+    void systemEvent(const char* type);
+    double contentWidth_, contentHeight_;
+    int fps_;
+    GroupRef stage_;
+    EventBus bus_;
+    Display display_;
+    TweenManager tweens_;
+    TimerManager timers_;
+    Input input_;
+    SceneManager scenes_;
+    Platform platform_;
+    std::unique_ptr<Audio> audio_;
+    Random random_;
+    Renderer* renderer_ = nullptr;
+    std::vector<std::pair<int, std::function<void(double)>>> hooks_;
+    int nextHook_ = 1;
+    std::uint64_t frameCount_ = 0;
+};
+
+} // namespace engine

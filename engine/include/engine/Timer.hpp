@@ -1,0 +1,39 @@
+#pragma once
+// One-shot (or repeating) timers on the runtime's frame clock.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+using TimerId = std::uint64_t;
+
+class TimerManager {
+public:
+    // Calls fn once the delay has passed (on the first frame at or after it). iterations > 1
+    // repeats; 0 repeats for ever.
+    TimerId performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1);
+    void cancel(TimerId id);
+    void pause(TimerId id);
+    void resume(TimerId id);
+    void cancelAll();
+    bool isActive(TimerId id) const;
+    // Time left before the next firing, or a negative value for an unknown timer.
+    double remaining(TimerId id) const;
+
+    void advance(double dtMs);
+
+private:
+    struct Timer {
+        TimerId id;
+        double delay, elapsed;
+        std::function<void()> fn;
+        int iterationsLeft; // 0: for ever
+        bool paused = false, dead = false;
+    };
+    std::vector<Timer> timers_;
+    TimerId nextId_ = 1;
+};
+
+} // namespace engine

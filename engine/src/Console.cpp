@@ -1,0 +1,30 @@
+#include "engine/Console.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine::console {
+
+namespace {
+Capture* active = nullptr;
+}
+
+void print(const std::string& line) {
+    if (active) {
+        active->lines_.push_back(line);
+        if (active->quiet_) return;
+    }
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+Capture::Capture(bool quiet) : quiet_(quiet), previous_(active) { active = this; }
+Capture::~Capture() { active = previous_; }
+
+bool Capture::contains(const std::string& line) const { return count(line) > 0; }
+size_t Capture::count(const std::string& line) const {
+    return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+} // namespace engine::console

@@ -1,0 +1,56 @@
+#include "engine/Runtime.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Runtime::Runtime(RuntimeConfig cfg)
+    : contentWidth_(cfg.contentWidth), contentHeight_(cfg.contentHeight), fps_(cfg.fps > 0 ? cfg.fps : 30),
+      stage_(std::make_shared<Group>()), display_(cfg.platform.resourceDir), input_(*stage_, bus_),
+      scenes_(*stage_, input_, cfg.contentWidth), platform_(cfg.platform),
+      audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>()) {
+    stage_->name = "stage";
+}
+
+Runtime::~Runtime() {
+    // Tear the tree down first so that nothing outlives the services it names.
+    tweens_.cancelAll();
+    timers_.cancelAll();
+    stage_->removeSelf();
+}
+
+void Runtime::frame() {
+    const double dt = frameMs();
+    ++frameCount_;
+    input_.deliverQueued();
+    timers_.advance(dt);
+    audio_->advance(dt);
+    tweens_.advance(dt);
+    const auto hooks = hooks_; // a hook may remove itself
+    for (const auto& h : hooks) h.second(dt);
+    bus_.dispatchEvent(Event{"enterFrame", {{"time", now()}}});
+    scenes_.advance(dt);
+    if (renderer_) renderer_->render(*stage_);
+}
+
+void Runtime::advance(double ms) {
+    const double end = now() + ms - 1e-6;
+    while (now() < end) frame();
+}
+
+int Runtime::addFrameHook(std::function<void(double)> hook) {
+    hooks_.emplace_back(nextHook_, std::move(hook));
+    return nextHook_++;
+}
+
+void Runtime::removeFrameHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const auto& h) { return h.first == id; }),
+                 hooks_.end());
+}
+
+void Runtime::systemEvent(const char* type) { bus_.dispatchEvent(Event{"system", {{"type", type}}}); }
+void Runtime::applicationStart() { systemEvent("applicationStart"); }
+void Runtime::applicationSuspend() { systemEvent("applicationSuspend"); }
+void Runtime::applicationResume() { systemEvent("applicationResume"); }
+
+} // namespace engine

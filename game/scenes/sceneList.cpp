@@ -1,0 +1,18 @@
+#include "scenes/sceneList.hpp"
+
+#include "main/main.hpp"
+#include "scenes/scene_clean.hpp"
+#include "scenes/scene_menu.hpp"
+
+namespace game {
+
+template <class S> static void add(engine::SceneManager& m, const char* name) {
+    m.registerScene(sceneId(name), [] { return std::make_unique<S>(); });
+}
+
+void registerScenes(engine::SceneManager& m) {
+    add<scene_clean>(m, "scene_clean");
+    add<scene_menu>(m, "scene_menu");
+}
+
+} // namespace game

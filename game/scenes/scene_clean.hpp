@@ -1,0 +1,20 @@
+#pragma once
+// The hand-off scene: shows nothing, and 200 ms after its entry transition has finished
+// enters the scene named by TARGET_SCENE. Params given to it are not passed on.
+
+#include "engine/Scene.hpp"
+#include "engine/Timer.hpp"
+
+namespace game {
+
+class scene_clean : public engine::Scene {
+public:
+    static constexpr double kHandOffDelayMs = 200;
+    void show(const engine::Fields& params) override;
+    void destroy() override;
+
+private:
+    engine::TimerId timer_ = 0;
+};
+
+} // namespace game

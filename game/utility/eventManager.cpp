@@ -1,0 +1,134 @@
+#include "utility/eventManager.hpp"
+
+#include "engine/Console.hpp"
+#include "main/app.hpp"
+
+#include <sstream>
+
+namespace game::eventManager {
+
+namespace {
+
+std::vector<ListenerRecord> table;
+
+bool sameTarget(const std::variant<BusMarker, std::weak_ptr<engine::DisplayObject>>& a,
+                const std::variant<BusMarker, std::weak_ptr<engine::DisplayObject>>& b) {
+    if (a.index() != b.index()) return false;
+    if (std::holds_alternative<BusMarker>(a)) return true;
+    const auto& wa = std::get<1>(a);
+    const auto& wb = std::get<1>(b);
+    return !wa.owner_before(wb) && !wb.owner_before(wa);
+}
+
+// Only the fields the new record has are compared.
+bool matches(const ListenerRecord& incoming, const ListenerRecord& held) {
+    if (incoming.name && incoming.name != held.name) return false;
+    if (incoming.func && incoming.func != held.func) return false;
+    if (incoming.target && (!held.target || !sameTarget(*incoming.target, *held.target))) return false;
+    if (incoming.tag && incoming.tag != held.tag) return false;
+    return true;
+}
+
+std::string describeTarget(const std::variant<BusMarker, std::weak_ptr<engine::DisplayObject>>& t) {
+    if (std::holds_alternative<BusMarker>(t)) return "Runtime";
+    const auto obj = std::get<1>(t).lock();
+    if (!obj) return "removed object";
+    std::ostringstream s;
+    s << obj->kindName() << ": " << static_cast<const void*>(obj.get());
+    return s.str();
+}
+
+void printRefusal(const ListenerRecord& r) {
+    engine::console::print("LISTENER ALREADY IN TABLE");
+    if (r.name) engine::console::print("name: " + *r.name);
+    if (r.func) {
+        std::ostringstream s;
+        s << "func: function: " << static_cast<const void*>(r.func.get());
+        engine::console::print(s.str());
+    }
+    if (r.target) engine::console::print("target: " + describeTarget(*r.target));
+    if (r.tag) engine::console::print("tag: " + *r.tag);
+    engine::console::print("END ALREADY IN TABLE");
+}
+
+void attach(const ListenerRecord& r, bool on) {
+    if (!r.name || !r.func || !r.target) return;
+    if (std::holds_alternative<BusMarker>(*r.target)) {
+        if (on) {
+            rt().bus().addEventListener(*r.name, r.func);
+        } else {
+            rt().bus().removeEventListener(*r.name, r.func);
+        }
+        return;
+    }
+    if (const auto obj = std::get<1>(*r.target).lock()) {
+        if (on) {
+            obj->addEventListener(*r.name, r.func);
+        } else {
+            obj->removeEventListener(*r.name, r.func);
+        }
+    }
+}
+
+void onAddEvent(const engine::Event& e) {
+    const std::any* data = e.get("data").asOpaque();
+    const auto* record = data ? std::any_cast<ListenerRecord>(data) : nullptr;
+    if (!record) {
+        engine::console::print("addEvent WITHOUT A LISTENER RECORD");
+        return;
+    }
+    for (const auto& held : table) {
+        if (matches(*record, held)) {
+            printRefusal(*record);
+            return;
+        }
+    }
+    attach(*record, true);
+    table.push_back(*record);
+}
+
+// Walks from the end so the list can shrink as it goes.
+template <class Pred> void removeWhere(Pred pred) {
+    for (size_t i = table.size(); i-- > 0;) {
+        if (pred(table[i])) {
+            attach(table[i], false);
+            table.erase(table.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+} // namespace
+
+void initialize() {
+    table.clear();
+    auto& bus = rt().bus();
+    bus.addEventListener("addEvent", engine::makeListener(onAddEvent));
+    bus.addEventListener("removeEvent", engine::makeListener([](const engine::Event& e) {
+                             const std::string name = e.string("eventName");
+                             removeWhere([&](const ListenerRecord& r) { return r.name == name; });
+                         }));
+    bus.addEventListener("removeAllEvents", engine::makeListener([](const engine::Event& e) {
+                             const std::string tag = e.string("eventTag");
+                             removeWhere([&](const ListenerRecord& r) { return r.tag == tag; });
+                         }));
+}
+
+void addRecord(const ListenerRecord& record) {
+    dispatch("addEvent", {{"data", engine::Value::opaque(record)}});
+}
+
+void addListener(const std::string& name, const engine::Handler& func, const std::string& tag) {
+    addRecord(ListenerRecord{name, func, BusMarker{}, tag});
+}
+
+void addObjectListener(const engine::ObjectRef& target, const std::string& name, const engine::Handler& func,
+                       const std::string& tag) {
+    addRecord(ListenerRecord{name, func, std::weak_ptr<engine::DisplayObject>(target), tag});
+}
+
+void removeAllEvents(const std::string& tag) { dispatch("removeAllEvents", {{"eventTag", tag}}); }
+void removeEvent(const std::string& eventName) { dispatch("removeEvent", {{"eventName", eventName}}); }
+
+const std::vector<ListenerRecord>& records() { return table; }
+
+} // namespace game::eventManager
