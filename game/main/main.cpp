@@ -23,6 +23,8 @@ struct Counter {
 
 void countSceneChanges(const engine::Event&) {
     const std::string& current = rt().scenes().currentSceneName();
+    // The first scene is entered at the first frame's scene step: before it there is nothing.
+    if (current.empty()) return;
     if (counter.lastSeen && *counter.lastSeen == current) return;
     if (current != sceneId("scene_clean")) {
         counter.count += 1;

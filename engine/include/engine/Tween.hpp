@@ -21,15 +21,15 @@ double outBack(double t);
 } // namespace easing
 
 struct TweenProps {
-    std::optional<double> x, y, xScale, yScale, rotation, alpha;
+    std::optional<double> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{};
 };
 
 struct TweenOptions {
     double time = 500;  // ms
     double delay = 0;   // ms before the tween starts (start values are read then)
     Easing easing = easing::linear;
-    std::string tag;
-    std::function<void()> onComplete;
+    std::string tag{};
+    std::function<void()> onComplete{};
 };
 
 using TweenId = std::uint64_t;

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test (sanitizer build), ending with CTest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --test build-test -DCMAKE_BUILD_TYPE=Debug -DPEA_SANITIZE=ON -DPEA_BUILD_BENCH=OFF
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
+cd build-test
+exec ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600

@@ -1,0 +1,87 @@
+#include "testRuntime.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/Console.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+struct Probe : Scene {
+    explicit Probe(std::string n) : label(std::move(n)) {}
+    std::string label;
+    void create(const Fields& p) override {
+        journal.push_back(label + ".create" + (p.count("level") ? ":" + p.at("level").toString() : ""));
+        box = std::make_shared<RectShape>(10, 10);
+        view->insert(box);
+    }
+    void show(const Fields& p) override {
+        journal.push_back(label + ".show" + (p.count("level") ? ":" + p.at("level").toString() : ""));
+    }
+    void hide() override { journal.push_back(label + ".hide"); }
+    void destroy() override { journal.push_back(label + ".destroy"); }
+    RectRef box;
+};
+
+void registerProbes(SceneManager& m) {
+    for (const char* n : {"a", "b"}) m.registerScene(n, [n] { return std::make_unique<Probe>(n); });
+}
+
+} // namespace
+
+TEST(Scenes, MomentsInOrderWithParamsAndRecycling) {
+    journal.clear();
+    auto rt = testing_support::makeRuntime();
+    registerProbes(rt->scenes());
+    ASSERT_TRUE(rt->scenes().gotoScene("a"));
+    EXPECT_EQ(rt->scenes().currentSceneName(), ""); // carried out at the next frame
+    rt->frame();
+    EXPECT_EQ(rt->scenes().currentSceneName(), "a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "a.show"}));
+    auto firstBox = static_cast<Probe*>(rt->scenes().currentScene())->box;
+
+    journal.clear();
+    rt->scenes().gotoScene("b", Effect::Fade, {{"level", 3}}, 300);
+    rt->frame();
+    EXPECT_EQ(rt->scenes().currentSceneName(), "b");
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.create:3"}));
+    EXPECT_TRUE(rt->scenes().inTransition());
+    rt->advance(300 - 1000.0 / 30); // not finished yet
+    EXPECT_EQ(journal.size(), 1u);
+    rt->frame();
+    // The old scene is hidden and destroyed before the new one is shown.
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.create:3", "a.hide", "a.destroy", "b.show:3"}));
+    EXPECT_TRUE(firstBox->isRemoved());
+
+    journal.clear();
+    rt->scenes().gotoScene("a", Effect::SlideLeft);
+    rt->advance(SceneManager::kDefaultEffectTime + 100);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "b.hide", "b.destroy", "a.show"}));
+    EXPECT_NE(static_cast<Probe*>(rt->scenes().currentScene())->box, firstBox); // built anew
+    EXPECT_EQ(rt->scenes().currentScene()->view->x, 0);
+}
+
+TEST(Scenes, UnknownSceneStaysAndTouchesWaitForTheTransition) {
+    journal.clear();
+    auto rt = testing_support::makeRuntime();
+    registerProbes(rt->scenes());
+    rt->scenes().gotoScene("a");
+    rt->frame();
+    console::Capture cap;
+    EXPECT_FALSE(rt->scenes().gotoScene("scene_nowhere"));
+    rt->frame();
+    EXPECT_EQ(rt->scenes().currentSceneName(), "a");
+    EXPECT_EQ(cap.lines().size(), 1u);
+
+    int taps = 0;
+    auto* a = static_cast<Probe*>(rt->scenes().currentScene());
+    a->box->addEventListener("tap", makeHandler([&](const Event&) { return ++taps > 0; }));
+    rt->scenes().gotoScene("b", Effect::Fade);
+    rt->frame();
+    rt->input().tap(0, 0); // mid-transition: dropped
+    rt->frame();
+    EXPECT_EQ(taps, 0);
+}

@@ -1,0 +1,130 @@
+#include "GameFixture.hpp"
+
+#include "main/globals.hpp"
+#include "utility/fileParsing.hpp"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace game;
+using testing_support::GameFixture;
+namespace fs = std::filesystem;
+
+class Store : public GameFixture {
+protected:
+    void SetUp() override {
+        makeRuntime();
+        NUM_PRIZES = 98;
+    }
+    fs::path record() const { return documents / fileParsing::kRecordFile; }
+    std::string readFile(const fs::path& p) const {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeFile(const fs::path& p, const std::string& text) const { std::ofstream(p, std::ios::binary) << text; }
+    void own(std::initializer_list<int> prizes) {
+        auto r = fileParsing::getUserData();
+        for (int n : prizes) r[fileParsing::prizeKey(n)]["awarded"] = true;
+        fileParsing::saveShopData(r);
+    }
+};
+
+TEST_F(Store, FirstRecordAndAFreshOneAfterDelete) {
+    auto r = fileParsing::getUserData();
+    EXPECT_EQ(r["currentLevel"], 1);
+    EXPECT_EQ(r["credits"], 200);
+    EXPECT_EQ(r.size(), 2u + 98u);
+    for (int n = 1; n <= 98; ++n) EXPECT_EQ(r[fileParsing::prizeKey(n)], (fileParsing::Json{{"awarded", false}}));
+    EXPECT_TRUE(fs::exists(record()));
+    fileParsing::incrementLevel();
+    fileParsing::deleteUserData();
+    EXPECT_FALSE(fileParsing::getIfStoreDataExists());
+    EXPECT_EQ(fileParsing::getUserLevel(), 1);
+    EXPECT_TRUE(fileParsing::getIfStoreDataExists());
+}
+
+TEST_F(Store, AwardsOnlyPrizesNotOwnedUntilNoneAreLeft) {
+    own({1, 2, 3, 50, 98});
+    std::set<int> seen;
+    for (int i = 0; i < 20; ++i) {
+        auto n = fileParsing::awardRandomPrize();
+        ASSERT_TRUE(n);
+        EXPECT_TRUE(*n >= 1 && *n <= 98);
+        EXPECT_FALSE(seen.count(*n) || *n == 1 || *n == 2 || *n == 3 || *n == 50 || *n == 98) << *n;
+        seen.insert(*n);
+    }
+    auto r = fileParsing::getUserData();
+    int owned = 0;
+    for (int n = 1; n <= 98; ++n) owned += fileParsing::isPrizeAwarded(r, n);
+    EXPECT_EQ(owned, 25);
+    while (fileParsing::awardRandomPrize()) {
+    }
+    const std::string before = readFile(record());
+    EXPECT_FALSE(fileParsing::awardRandomPrize());
+    EXPECT_EQ(readFile(record()), before); // untouched when everything is owned
+}
+
+TEST_F(Store, LevelKeepsCountingAndUnknownKeysSurvive) {
+    auto r = fileParsing::getUserData();
+    r["currentLevel"] = 68;
+    r["futureFeature"] = {{"keep", "me"}};
+    fileParsing::saveShopData(r);
+    fileParsing::incrementLevel();
+    fileParsing::incrementLevel();
+    EXPECT_EQ(fileParsing::getUserLevel(), 70);
+    EXPECT_EQ(fileParsing::getUserData()["futureFeature"]["keep"], "me");
+}
+
+TEST_F(Store, UndecodableRecordIsMovedAsideNotLost) {
+    writeFile(record(), "{\"currentLevel\": 12, \"prize4\": {\"awar");
+    engine::console::Capture cap;
+    EXPECT_EQ(fileParsing::getUserLevel(), 1);
+    EXPECT_EQ(cap.lines().size(), 1u);
+    EXPECT_EQ(readFile(documents / "userShopData.json.corrupt"), "{\"currentLevel\": 12, \"prize4\": {\"awar");
+    EXPECT_TRUE(fileParsing::getUserData().is_object());
+    // A second bad file does not overwrite the first one set aside.
+    writeFile(record(), "[1, 2, 3]");
+    fileParsing::getUserData();
+    EXPECT_EQ(readFile(documents / "userShopData.json.corrupt2"), "[1, 2, 3]");
+    EXPECT_TRUE(fs::exists(documents / "userShopData.json.corrupt"));
+}
+
+TEST_F(Store, WrongTypedValuesAreReadSanely) {
+    struct Case {
+        const char* level;
+        int expected;
+    };
+    for (const Case& c : {Case{"\"12\"", 1}, Case{"0", 1}, Case{"-4", 1}, Case{"7.8", 7}, Case{"null", 1},
+                          Case{"{}", 1}, Case{"3", 3}}) {
+        writeFile(record(), std::string("{\"currentLevel\": ") + c.level + ", \"prize5\": \"yes\", \"prize6\": []}");
+        EXPECT_EQ(fileParsing::getUserLevel(), c.expected) << c.level;
+        fileParsing::incrementLevel();
+        EXPECT_EQ(fileParsing::getUserLevel(), c.expected + 1) << c.level;
+    }
+    auto r = fileParsing::getUserData();
+    EXPECT_FALSE(fileParsing::isPrizeAwarded(r, 5));
+    // Awarding a prize whose entry had the wrong type repairs the entry.
+    for (int n = 1; n <= 98; ++n)
+        if (n != 5) r[fileParsing::prizeKey(n)] = {{"awarded", true}};
+    fileParsing::saveShopData(r);
+    EXPECT_EQ(fileParsing::awardRandomPrize(), 5);
+    EXPECT_TRUE(fileParsing::isPrizeAwarded(fileParsing::getUserData(), 5));
+}
+
+TEST_F(Store, AFailedWriteLeavesThePreviousRecordWhole) {
+    fileParsing::getUserData();
+    fileParsing::incrementLevel();
+    const std::string before = readFile(record());
+    // The temporary file cannot be created: the save must fail without touching the record.
+    fs::create_directory(documents / "userShopData.json.tmp");
+    fileParsing::incrementLevel();
+    EXPECT_EQ(readFile(record()), before);
+    EXPECT_EQ(fileParsing::getUserLevel(), 2);
+    fs::remove(documents / "userShopData.json.tmp");
+    fileParsing::incrementLevel();
+    EXPECT_EQ(fileParsing::getUserLevel(), 3);
+    EXPECT_FALSE(fs::exists(documents / "userShopData.json.tmp"));
+}
