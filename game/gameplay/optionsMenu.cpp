@@ -1,0 +1,35 @@
+#include "gameplay/optionsMenu.hpp"
+
+#include "gameplay/popupParts.hpp"
+#include "main/app.hpp"
+#include "main/main.hpp"
+
+namespace game::optionsMenu {
+
+namespace {
+engine::GroupRef popup;
+}
+
+void initialize(const engine::GroupRef& parent) {
+    close(); // one pause popup at a time
+    // A tap outside the buttons (frame and title included) closes it, silently.
+    popup = popupParts::build(parent, [] { close(); });
+    popup->name = "optionsMenu";
+    popupParts::image(popup, "pause.png", 434, 170, popupParts::kTitleY)->name = "title";
+    popupParts::button(popup, "resume.png", popupParts::kUpperY, [] { close(); });
+    popupParts::button(popup, "restart.png", popupParts::kMiddleY, [] { changeScene("scene_clean"); });
+    popupParts::button(popup, "quit.png", popupParts::kLowerY, [] { changeScene("scene_map"); });
+}
+
+void close() {
+    if (!popup) return;
+    const engine::GroupRef closing = std::move(popup);
+    popup = nullptr;
+    if (closing->isRemoved()) return; // gone with its scene already
+    dispatch("options_closed");
+    closing->removeSelf();
+}
+
+engine::GroupRef group() { return popup && !popup->isRemoved() ? popup : nullptr; }
+
+} // namespace game::optionsMenu

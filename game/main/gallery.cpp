@@ -1,0 +1,111 @@
+#include "main/gallery.hpp"
+
+#include "main/app.hpp"
+#include "main/globals.hpp"
+#include "utility/fileParsing.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+struct Gallery {
+    engine::GroupRef overlay;
+    std::vector<engine::GroupRef> pages;
+    int page = 1;
+} state;
+
+std::string picture(int n, bool awarded) {
+    return std::string("assets/images/gallery/") + (awarded ? "awarded" : "blank") + "/prize" + std::to_string(n) +
+           ".png";
+}
+
+void turnPage(int step) {
+    dispatch("button_sound");
+    if (state.pages.empty()) return;
+    state.pages[static_cast<size_t>(state.page - 1)]->isVisible = false;
+    const int count = static_cast<int>(state.pages.size());
+    state.page += step;
+    if (state.page < 1) state.page = count;
+    if (state.page > count) state.page = 1;
+    state.pages[static_cast<size_t>(state.page - 1)]->isVisible = true;
+}
+
+engine::ImageRef arrow(const char* file, const char* name, double x, int step) {
+    auto img = rt().display().newImageRect(state.overlay, file, 328, 316);
+    img->name = name;
+    img->setScale(0.3, 0.3);
+    img->setPosition(x, 0);
+    img->addEventListener("tap", engine::makeHandler([step](const engine::Event&) {
+                              turnPage(step);
+                              return true;
+                          }));
+    return img;
+}
+
+} // namespace
+
+void forgeGallery(const engine::GroupRef& parent) {
+    destroyGallery();
+    auto& d = rt().display();
+    const fileParsing::Json record = fileParsing::getUserData();
+
+    state.overlay = d.newGroup(parent);
+    state.overlay->name = "gallery";
+    state.overlay->setPosition(384, 568);
+
+    // The backdrop takes every touch, so nothing of the menu reacts while the gallery is open;
+    // a tap that reaches it (anywhere but the arrows) closes the gallery.
+    auto backdrop = d.newRect(state.overlay, 0, 0, 768, 1136);
+    backdrop->name = "backdrop";
+    backdrop->setFillColor(0, 0, 0, 0.5);
+    backdrop->addEventListener("touch", engine::makeHandler([](const engine::Event&) { return true; }));
+    backdrop->addEventListener("tap", engine::makeHandler([](const engine::Event&) {
+                                   destroyGallery();
+                                   return true;
+                               }));
+
+    d.newImageRect(state.overlay, "assets/images/background/galleryframe.png", 750, 987)->name = "frame";
+
+    int column = 0, row = 0;
+    engine::GroupRef page;
+    for (int n = 1; n <= NUM_PRIZES; ++n) {
+        if (!page) {
+            page = d.newGroup(state.overlay);
+            page->name = "page" + std::to_string(state.pages.size() + 1);
+            state.pages.push_back(page);
+        }
+        auto img = d.newImage(page, picture(n, fileParsing::isPrizeAwarded(record, n)));
+        const double larger = std::max(img->width(), img->height());
+        const double s = larger > 0 ? gallery::kCell / larger : 1;
+        img->setScale(s, s);
+        img->setPosition(-220 + 115 * column, -370 + 140 * row);
+        img->props["prize"] = n;
+        if (++column == gallery::kColumns) {
+            column = 0;
+            if (++row == gallery::kPerPage / gallery::kColumns) {
+                row = 0;
+                page = nullptr;
+            }
+        }
+    }
+    for (auto& p : state.pages) p->isVisible = false;
+    state.page = 1;
+    if (!state.pages.empty()) state.pages.front()->isVisible = true;
+
+    arrow("assets/images/buttons/pageleft.png", "left", -325, -1);
+    arrow("assets/images/buttons/pageright.png", "right", 335, +1);
+}
+
+void destroyGallery() {
+    if (state.overlay) state.overlay->removeSelf();
+    state = Gallery{};
+}
+
+engine::GroupRef gallery::overlay() { return state.overlay && !state.overlay->isRemoved() ? state.overlay : nullptr; }
+int gallery::pageCount() { return static_cast<int>(state.pages.size()); }
+int gallery::currentPage() { return state.page; }
+
+} // namespace game
