@@ -1,0 +1,231 @@
+// artgen: draws every picture of the game into a resources folder, or a contact sheet of them.
+//
+//   artgen --out DIR [--jobs N]                      write all pictures under DIR
+//   artgen --contact-sheet FILE [--filter TEXT]      one PNG with every picture and its name
+//   artgen --list                                    print path and pixel size of every picture
+//   artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE] [--token SPACE]
+//          [--layout FILE] [--rotate NAME=DEG] [--claw [--claw-x X] [--hook DEPTH] [--eggs N] [--held]]
+//          [--debug]                                 a screen built from layouts and pictures, for review
+//
+// Output is deterministic: the same build writes the same bytes on every run.
+#include "art.hpp"
+#include "preview.hpp"
+#include "style.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace artgen {
+
+std::vector<Picture> allPictures() {
+    std::vector<Picture> out;
+    addMenuArt(out);
+    addMapArt(out);
+    addPickerArt(out);
+    addPopupArt(out);
+    addEggArt(out);
+    addClawArt(out);
+    addPrizeArt(out);
+    return out;
+}
+
+} // namespace artgen
+
+namespace {
+
+using artgen::Picture;
+
+int pixelWidth(const Picture& p) {
+    return static_cast<int>(std::lround(p.width * p.scale));
+}
+int pixelHeight(const Picture& p) {
+    return static_cast<int>(std::lround(p.height * p.scale));
+}
+
+cairo_surface_t* render(const Picture& p) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth(p), pixelHeight(p));
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, p.scale, p.scale);
+    p.draw(cr, p.width, p.height);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
+}
+
+// Runs job(i) for every i in [0, count) on `jobs` threads.
+template <typename Job> void parallelFor(std::size_t count, unsigned jobs, const Job& job) {
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < jobs; ++t)
+        threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads)
+        t.join();
+}
+
+int writeAll(const std::vector<Picture>& pictures, const std::filesystem::path& outDir, unsigned jobs) {
+    for (const auto& p : pictures)
+        std::filesystem::create_directories((outDir / p.path).parent_path());
+    std::atomic<int> failures{0};
+    parallelFor(pictures.size(), jobs, [&](std::size_t i) {
+        cairo_surface_t* s = render(pictures[i]);
+        const std::string file = (outDir / pictures[i].path).string();
+        if (cairo_surface_write_to_png(s, file.c_str()) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", file.c_str());
+            ++failures;
+        }
+        cairo_surface_destroy(s);
+    });
+    std::printf("artgen: wrote %zu pictures to %s\n", pictures.size(), outDir.string().c_str());
+    return failures == 0 ? 0 : 1;
+}
+
+int contactSheet(const std::vector<Picture>& pictures, const std::string& file, unsigned jobs) {
+    constexpr int kCell = 200, kThumb = 176, kLabel = 34, kColumns = 10;
+    const int rows = static_cast<int>((pictures.size() + kColumns - 1) / kColumns);
+    const int width = kColumns * kCell, height = std::max(1, rows) * (kCell + kLabel);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.93, 0.93, 0.95);
+    cairo_paint(cr);
+
+    std::vector<cairo_surface_t*> rendered(pictures.size());
+    parallelFor(pictures.size(), jobs, [&](std::size_t i) { rendered[i] = render(pictures[i]); });
+
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Picture& p = pictures[i];
+        const int col = static_cast<int>(i % kColumns), row = static_cast<int>(i / kColumns);
+        const double x0 = col * kCell, y0 = row * (kCell + kLabel);
+        // Checkerboard behind each picture makes transparent areas visible.
+        for (int cy = 0; cy < kThumb; cy += 16)
+            for (int cx = 0; cx < kThumb; cx += 16) {
+                const bool dark = ((cx + cy) / 16) % 2 == 0;
+                cairo_set_source_rgb(cr, dark ? 0.78 : 0.88, dark ? 0.78 : 0.88, dark ? 0.8 : 0.9);
+                cairo_rectangle(cr, x0 + 12 + cx, y0 + 12 + cy, 16, 16);
+                cairo_fill(cr);
+            }
+        const double pw = pixelWidth(p), ph = pixelHeight(p);
+        const double k = std::min(kThumb / pw, kThumb / ph);
+        cairo_save(cr);
+        cairo_translate(cr, x0 + 12 + (kThumb - pw * k) / 2, y0 + 12 + (kThumb - ph * k) / 2);
+        cairo_scale(cr, k, k);
+        cairo_set_source_surface(cr, rendered[i], 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(rendered[i]);
+
+        std::string name = p.path;
+        const std::string prefix = "assets/images/";
+        if (name.rfind(prefix, 0) == 0) name = name.substr(prefix.size());
+        const std::string size = std::to_string(pixelWidth(p)) + "x" + std::to_string(pixelHeight(p));
+        cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, 11);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, name.c_str(), &e);
+        if (e.x_advance > kCell - 6) cairo_set_font_size(cr, 11 * (kCell - 6) / e.x_advance);
+        cairo_move_to(cr, x0 + 4, y0 + kCell + 6);
+        cairo_show_text(cr, name.c_str());
+        cairo_set_font_size(cr, 11);
+        cairo_move_to(cr, x0 + 4, y0 + kCell + 22);
+        cairo_show_text(cr, size.c_str());
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(sheet, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    std::printf("artgen: contact sheet of %zu pictures in %s\n", pictures.size(), file.c_str());
+    return ok ? 0 : 1;
+}
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: artgen --out DIR [--jobs N]\n"
+                 "       artgen --contact-sheet FILE [--filter TEXT] [--jobs N]\n"
+                 "       artgen --list\n"
+                 "       artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE]\n"
+                 "              [--token SPACE] [--layout FILE] [--rotate NAME=DEG] [--claw] [--claw-x X]\n"
+                 "              [--hook DEPTH] [--eggs N] [--held] [--debug]\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, sheet, filter;
+    bool list = false;
+    artgen::PreviewOptions preview;
+    unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--out" && hasValue)
+            outDir = argv[++i];
+        else if (a == "--contact-sheet" && hasValue)
+            sheet = argv[++i];
+        else if (a == "--filter" && hasValue)
+            filter = argv[++i];
+        else if (a == "--jobs" && hasValue)
+            jobs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--list")
+            list = true;
+        else if (a == "--preview" && hasValue)
+            preview.output = argv[++i];
+        else if (a == "--resources" && hasValue)
+            preview.resources = argv[++i];
+        else if (a == "--layout-dir" && hasValue)
+            preview.layoutDir = argv[++i];
+        else if (a == "--under" && hasValue)
+            preview.underlays.push_back(argv[++i]);
+        else if (a == "--token" && hasValue)
+            preview.tokens.emplace_back(std::atoi(argv[++i]), "assets/images/background/player_icon2.png");
+        else if (a == "--layout" && hasValue)
+            preview.layouts.emplace_back(argv[++i]);
+        else if (a == "--rotate" && hasValue) {
+            const std::string v = argv[++i];
+            const auto eq = v.find('=');
+            if (eq != std::string::npos) preview.rotations[v.substr(0, eq)] = std::atof(v.c_str() + eq + 1);
+        } else if (a == "--claw")
+            preview.claw = true;
+        else if (a == "--claw-x" && hasValue)
+            preview.clawX = std::atof(argv[++i]);
+        else if (a == "--hook" && hasValue)
+            preview.hookDepth = std::atof(argv[++i]);
+        else if (a == "--eggs" && hasValue)
+            preview.eggs = std::atoi(argv[++i]);
+        else if (a == "--held")
+            preview.heldEgg = true;
+        else if (a == "--debug")
+            preview.debug = true;
+        else {
+            usage();
+            return 2;
+        }
+    }
+    if (!preview.output.empty()) {
+        if (preview.layoutDir.empty()) preview.layoutDir = preview.resources / "assetData";
+        return artgen::renderPreview(preview);
+    }
+    std::vector<Picture> pictures = artgen::allPictures();
+    if (!filter.empty()) {
+        std::erase_if(pictures, [&](const Picture& p) { return p.path.find(filter) == std::string::npos; });
+    }
+    if (list) {
+        for (const auto& p : pictures)
+            std::printf("%s %dx%d\n", p.path.c_str(), pixelWidth(p), pixelHeight(p));
+        return 0;
+    }
+    if (!sheet.empty()) return contactSheet(pictures, sheet, jobs);
+    if (!outDir.empty()) return writeAll(pictures, outDir, jobs);
+    usage();
+    return 2;
+}
