@@ -5,6 +5,7 @@
 #include "main/app.hpp"
 #include "main/globals.hpp"
 #include "scenes/sceneList.hpp"
+#include "sound/soundManager.hpp"
 #include "utility/eventManager.hpp"
 #include "utility/fileParsing.hpp"
 
@@ -97,6 +98,7 @@ void startup(engine::Runtime& runtime) {
 
     // 10. The registry before the first scene, which registers its handlers through it.
     eventManager::initialize();
+    soundManager::initialize();
 
     // 11. The main menu.
     listPlayedGames.reset();
