@@ -1,7 +1,9 @@
 #include "scenes/sceneList.hpp"
 
 #include "main/main.hpp"
+#include "scenes/scene_claw.hpp"
 #include "scenes/scene_clean.hpp"
+#include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
 
 namespace game {
@@ -13,6 +15,8 @@ template <class S> static void add(engine::SceneManager& m, const char* name) {
 void registerScenes(engine::SceneManager& m) {
     add<scene_clean>(m, "scene_clean");
     add<scene_menu>(m, "scene_menu");
+    add<scene_map>(m, "scene_map");
+    add<scene_claw>(m, "scene_claw");
 }
 
 } // namespace game

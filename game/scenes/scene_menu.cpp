@@ -1,13 +1,115 @@
 #include "scenes/scene_menu.hpp"
 
 #include "main/app.hpp"
+#include "main/gallery.hpp"
+#include "main/globals.hpp"
+#include "main/main.hpp"
+#include "utility/assetManager.hpp"
 #include "utility/eventManager.hpp"
 
 namespace game {
 
-void scene_menu::create(const engine::Fields&) {}
+namespace {
 
-void scene_menu::show(const engine::Fields&) {}
+using Weak = std::weak_ptr<engine::DisplayObject>;
+
+// Down 30 over a second, back up over a second and a half, a pause, and again.
+void bob(const Weak& w, double restY) {
+    auto logo = w.lock();
+    if (!logo) return;
+    auto& tw = rt().tweens();
+    tw.to(logo, {.y = restY + 30}, {.time = 1000, .tag = scene_menu::kTag, .onComplete = [w, restY] {
+                                        auto l = w.lock();
+                                        if (!l) return;
+                                        rt().tweens().to(l, {.y = restY},
+                                                         {.time = 1500, .tag = scene_menu::kTag, .onComplete = [w, restY] {
+                                                              rt().tweens().delay({.time = 100,
+                                                                                   .tag = scene_menu::kTag,
+                                                                                   .onComplete = [w, restY] { bob(w, restY); }});
+                                                          }});
+                                    }});
+}
+
+void pulse(const Weak& w) {
+    auto o = w.lock();
+    if (!o) return;
+    rt().tweens().to(o, {.xScale = 0.85, .yScale = 0.85}, {.time = 600, .tag = scene_menu::kTag, .onComplete = [w] {
+                                                               auto p = w.lock();
+                                                               if (!p) return;
+                                                               rt().tweens().to(p, {.xScale = 1, .yScale = 1},
+                                                                                {.time = 600,
+                                                                                 .tag = scene_menu::kTag,
+                                                                                 .onComplete = [w] { pulse(w); }});
+                                                           }});
+}
+
+// Shared by the sound and music switches; it goes by the pressed object's alpha alone.
+void onSwitch(const engine::Event& e) {
+    auto target = e.object("target");
+    if (!target) return;
+    std::string state;
+    if (target->alpha < 1) {
+        target->alpha = 1;
+        state = "on";
+    } else {
+        target->alpha = 0.5;
+        state = "off";
+    }
+    dispatch(target->name, {{"toggle", state}});
+}
+
+} // namespace
+
+engine::ObjectRef scene_menu::asset(const std::string& name) const {
+    auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : it->second;
+}
+
+void scene_menu::create(const engine::Fields&) {
+    dispatch("showBannerAd", {{"isBottom", true}});
+    assets_ = assetManager::getAssets("menu/menu", view);
+    if (auto logo = asset("logo")) bob(logo, logo->y);
+    if (auto music = asset("button_music"); music && MUSIC_MUTED) {
+        if (auto on = music->props["toggleOn"].asObject()) on->isVisible = false;
+        if (auto off = music->props["toggleOff"].asObject()) off->isVisible = true;
+        music->alpha = 0.5;
+    }
+    if (auto sound = asset("button_sound"); sound && SOUND_MUTED) sound->alpha = 0.5;
+}
+
+void scene_menu::show(const engine::Fields&) {
+    if (ENABLE_DEMO_GAME_BUTTON) {
+        demo_ = rt().display().newImageRect(view, "assets/images/buttons/demo_button.png", 260, 200);
+        demo_->name = "demoGame";
+        demo_->setPosition(0.2 * rt().contentWidth(), 0.08 * rt().contentHeight());
+        demo_->addEventListener("tap", engine::makeHandler([](const engine::Event&) {
+                                    dispatch("button_sound");
+                                    rt().platform().openURL(DEMO_GAME_URL);
+                                    return true;
+                                }));
+        pulse(demo_);
+    }
+    const engine::GroupRef v = view;
+    eventManager::addListener("play_hit", engine::makeListener([](const engine::Event&) {
+                                  dispatch("button_sound");
+                                  changeScene("scene_map", {}, engine::Effect::SlideLeft);
+                              }),
+                              kTag);
+    eventManager::addListener("gallery_hit", engine::makeListener([v](const engine::Event&) {
+                                  dispatch("button_sound");
+                                  forgeGallery(v);
+                              }),
+                              kTag);
+    eventManager::addListener("more_games_hit", engine::makeListener([](const engine::Event&) {
+                                  dispatch("button_sound");
+                                  rt().platform().openURL(MORE_GAMES_LINK);
+                              }),
+                              kTag);
+    const engine::Handler onSwitchHandler = engine::makeListener(onSwitch);
+    eventManager::addListener("sound_hit", onSwitchHandler, kTag);
+    eventManager::addListener("music_hit", onSwitchHandler, kTag);
+    dispatch("menu_music");
+}
 
 void scene_menu::destroy() {
     rt().tweens().cancelTag(kTag);

@@ -1,7 +1,12 @@
 #pragma once
-// The main menu.
+// The main menu: the logo, play, the prize gallery, more games, the demo game, and the sound
+// and music switches.
 
+#include "engine/DisplayObject.hpp"
 #include "engine/Scene.hpp"
+
+#include <map>
+#include <string>
 
 namespace game {
 
@@ -11,6 +16,13 @@ public:
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
     void destroy() override;
+
+    engine::ObjectRef asset(const std::string& name) const;
+    engine::ObjectRef demoButton() const { return demo_; }
+
+private:
+    std::map<std::string, engine::ObjectRef> assets_;
+    engine::ImageRef demo_;
 };
 
 } // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The claw machine game: three eggs down the chute win; the pause button opens the pause
+// popup. It cannot be lost.
+
+#include "engine/DisplayObject.hpp"
+#include "engine/Scene.hpp"
+
+namespace game {
+
+class scene_claw : public engine::Scene {
+public:
+    static constexpr const char* kTag = "scene_claw";
+    static constexpr int kEggsToWin = 3;
+    static constexpr double kWinDelayMs = 500;
+
+    void create(const engine::Fields& params) override;
+    void show(const engine::Fields& params) override;
+    void hide() override;
+
+    int counter() const { return counter_; }
+    engine::ObjectRef counterText() const { return counterText_; }
+
+private:
+    void drawCounter();
+    int counter_ = 0;
+    engine::TextRef counterText_;
+};
+
+} // namespace game
