@@ -1,5 +1,6 @@
 #include "gameplay/winMenu.hpp"
 
+#include "config/sharedGeometry.hpp"
 #include "gameplay/popupParts.hpp"
 #include "main/app.hpp"
 #include "main/main.hpp"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr double kEggY = 511.2; // 0.45 of the height
 constexpr double kEggSpacing = 200;
-constexpr double kEggScale = 0.4;
+constexpr double kEggScale = geometry::kWinEggScale;
 constexpr double kStepMs = 200;
 constexpr double kPrizeRestY = 411;
 constexpr double kPrizeSide = 180;
@@ -28,9 +29,11 @@ const std::string kEggFolder = "assets/images/eggs/";
 
 using Weak = std::weak_ptr<engine::DisplayObject>;
 
-engine::ImageRef draw(const std::string& file, double w, double h, double x, double y, double s) {
-    auto img = rt().display().newImageRect(state.group, file, w, h);
-    img->setPosition(x, y);
+// Offsets are in design units and are not scaled with the picture.
+engine::ImageRef draw(const std::string& file, geometry::Size size, double x, double y,
+                      geometry::Point offset, double s) {
+    auto img = rt().display().newImageRect(state.group, file, size.width, size.height);
+    img->setPosition(x + offset.x, y + offset.y);
     img->setScale(s, s);
     return img;
 }
@@ -52,24 +55,24 @@ void rock(const Weak& w) {
     auto prize = w.lock();
     if (!prize || prize->isRemoved()) return;
     auto& tw = rt().tweens();
-    tw.to(prize, {.rotation = -15}, {.time = 400, .tag = state.tag, .onComplete = [w] {
-                                         auto p = w.lock();
-                                         if (!p) return;
-                                         rt().tweens().to(p, {.rotation = 15},
-                                                          {.time = 800, .tag = state.tag, .onComplete = [w] {
-                                                               auto q = w.lock();
-                                                               if (!q) return;
-                                                               rt().tweens().to(q, {.rotation = 0},
-                                                                                {.time = 400,
-                                                                                 .tag = state.tag,
-                                                                                 .onComplete = [w] { rock(w); }});
-                                                           }});
-                                     }});
+    tw.to(prize, {.rotation = -15},
+          {.time = 400, .tag = state.tag, .onComplete = [w] {
+               auto p = w.lock();
+               if (!p) return;
+               rt().tweens().to(p, {.rotation = 15},
+                                {.time = 800, .tag = state.tag, .onComplete = [w] {
+                                     auto q = w.lock();
+                                     if (!q) return;
+                                     rt().tweens().to(
+                                         q, {.rotation = 0},
+                                         {.time = 400, .tag = state.tag, .onComplete = [w] { rock(w); }});
+                                 }});
+           }});
 }
 
 void reveal(int prize, double x, double y) {
-    auto img = rt().display().newImage(state.group, "assets/images/gallery/awarded/prize" + std::to_string(prize) +
-                                                        ".png");
+    auto img = rt().display().newImage(state.group, "assets/images/gallery/awarded/prize" +
+                                                        std::to_string(prize) + ".png");
     img->name = "prize" + std::to_string(prize);
     img->setPosition(x, y + 50);
     img->setScale(0.001, 0.001);
@@ -79,52 +82,58 @@ void reveal(int prize, double x, double y) {
     tw.to(img, {.y = kPrizeRestY}, {.time = 300, .tag = state.tag});
     const Weak w = img;
     tw.to(img, {.xScale = s, .yScale = s}, {.time = 300, .tag = state.tag, .onComplete = [w] {
-                                                 rock(w);
-                                                 showQuit();
-                                             }});
+                                                rock(w);
+                                                showQuit();
+                                            }});
 }
 
 void crack(const Weak& chocolate, double x, double y, double s) {
     removeWeak(chocolate);
-    auto p1 = draw(kEggFolder + "egg_chocolate1.png", 500, 500, x, y, s);
-    auto p2 = draw(kEggFolder + "egg_chocolate2.png", 209, 264, x + 21, y - 33, s);
-    auto p3 = draw(kEggFolder + "egg_chocolate3.png", 232, 265, x - 20, y - 31, s);
+    auto p1 = draw(kEggFolder + "egg_chocolate1.png", geometry::kChocolatePiece1Size, x, y,
+                   geometry::kChocolatePiece1Offset, s);
+    auto p2 = draw(kEggFolder + "egg_chocolate2.png", geometry::kChocolatePiece2Size, x, y,
+                   geometry::kChocolatePiece2Offset, s);
+    auto p3 = draw(kEggFolder + "egg_chocolate3.png", geometry::kChocolatePiece3Size, x, y,
+                   geometry::kChocolatePiece3Offset, s);
     const Weak w1 = p1, w2 = p2, w3 = p3;
-    rt().tweens().to(state.group, {}, {.time = 300, .tag = state.tag, .onComplete = [=] {
-                                           auto& tw = rt().tweens();
-                                           auto fade = [&](const Weak& w, double dx, double dy,
-                                                           std::function<void()> more) {
-                                               auto piece = w.lock();
-                                               if (!piece) return;
-                                               tw.to(piece, {.x = piece->x + dx, .y = piece->y + dy, .alpha = 0},
-                                                     {.time = 300, .tag = state.tag, .onComplete = [w, more] {
-                                                          removeWeak(w);
-                                                          if (more) more();
-                                                      }});
-                                           };
-                                           fade(w1, 0, 50, [x, y] {
-                                               if (auto n = fileParsing::awardRandomPrize()) {
-                                                   reveal(*n, x, y);
-                                               } else {
-                                                   // Every prize is owned: the way out must still show.
-                                                   showQuit();
-                                               }
-                                           });
-                                           fade(w2, 30, -10, {});
-                                           fade(w3, -30, -10, {});
-                                       }});
+    rt().tweens().to(state.group, {},
+                     {.time = 300, .tag = state.tag, .onComplete = [=] {
+                          auto& tw = rt().tweens();
+                          auto fade = [&](const Weak& w, double dx, double dy, std::function<void()> more) {
+                              auto piece = w.lock();
+                              if (!piece) return;
+                              tw.to(piece, {.x = piece->x + dx, .y = piece->y + dy, .alpha = 0},
+                                    {.time = 300, .tag = state.tag, .onComplete = [w, more] {
+                                         removeWeak(w);
+                                         if (more) more();
+                                     }});
+                          };
+                          fade(w1, 0, 50, [x, y] {
+                              if (auto n = fileParsing::awardRandomPrize()) {
+                                  reveal(*n, x, y);
+                              } else {
+                                  // Every prize is owned: the way out must still show.
+                                  showQuit();
+                              }
+                          });
+                          fade(w2, 30, -10, {});
+                          fade(w3, -30, -10, {});
+                      }});
 }
 
 void unwrap(const Weak& foilEgg, const EggKind& kind, double x, double y, double s) {
-    auto chocolate = draw(kEggFolder + "egg_chocolate_full.png", 357, 455, x, y, s);
+    auto chocolate =
+        draw(kEggFolder + "egg_chocolate_full.png", geometry::kChocolateFullSize, x, y, {0, 0}, s);
     if (auto egg = foilEgg.lock()) egg->toFront();
     const Weak choc = chocolate;
     after(kStepMs, [=] {
         removeWeak(foilEgg);
-        const Weak foil1 = draw(kEggFolder + kind + "_foil1.png", 357, 407, x, y + 10, s);
+        const Weak foil1 = draw(kEggFolder + kind + "_foil1.png", geometry::kEggFoil1Size, x, y,
+                                geometry::kEggFoil1Offset, s);
         after(kStepMs, [=] {
             removeWeak(foil1);
-            const Weak foil2 = draw(kEggFolder + kind + "_foil2.png", 438, 232, x + 5, y + 50, s);
+            const Weak foil2 = draw(kEggFolder + kind + "_foil2.png", geometry::kEggFoil2Size, x, y,
+                                    geometry::kEggFoil2Offset, s);
             after(kStepMs, [=] {
                 removeWeak(foil2);
                 crack(choc, x, y, s);
@@ -137,9 +146,12 @@ void unwrap(const Weak& foilEgg, const EggKind& kind, double x, double y, double
 
 double firstEggX(size_t n) {
     switch (n) {
-    case 2: return 307.2;
-    case 3: return 192;
-    default: return 384;
+    case 2:
+        return 307.2;
+    case 3:
+        return 192;
+    default:
+        return 384;
     }
 }
 
@@ -149,7 +161,8 @@ void initialize(const engine::GroupRef& parent, const std::string& tag) {
     state.group = popupParts::build(parent); // taps and touches outside quit do nothing
     state.group->name = "winMenu";
     popupParts::image(state.group, "win.png", 224, 110, popupParts::kTitleY)->name = "win";
-    state.quit = popupParts::button(state.group, "quit.png", popupParts::kLowerY, [] { changeScene("scene_map"); });
+    state.quit =
+        popupParts::button(state.group, "quit.png", popupParts::kLowerY, [] { changeScene("scene_map"); });
     state.quit->isVisible = false;
 }
 
@@ -160,7 +173,8 @@ void showEggPrizes(const std::vector<EggKind>& kinds) {
     const double first = firstEggX(kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i) {
         const double x = first + static_cast<double>(i) * kEggSpacing;
-        auto egg = draw(kEggFolder + kinds[i] + "_full.png", 357, 455, x, kEggY, kEggScale);
+        auto egg =
+            draw(kEggFolder + kinds[i] + "_full.png", geometry::kEggFullSize, x, kEggY, {0, 0}, kEggScale);
         egg->name = "egg" + std::to_string(i + 1);
         const Weak w = egg;
         const EggKind kind = kinds[i];
@@ -170,7 +184,11 @@ void showEggPrizes(const std::vector<EggKind>& kinds) {
     if (kinds.empty()) showQuit();
 }
 
-engine::GroupRef group() { return state.group && !state.group->isRemoved() ? state.group : nullptr; }
-engine::ObjectRef quitButton() { return state.quit; }
+engine::GroupRef group() {
+    return state.group && !state.group->isRemoved() ? state.group : nullptr;
+}
+engine::ObjectRef quitButton() {
+    return state.quit;
+}
 
 } // namespace game::winMenu

@@ -1,5 +1,6 @@
 #include "main/gallery.hpp"
 
+#include "config/sharedGeometry.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
 #include "utility/fileParsing.hpp"
@@ -18,8 +19,8 @@ struct Gallery {
 } state;
 
 std::string picture(int n, bool awarded) {
-    return std::string("assets/images/gallery/") + (awarded ? "awarded" : "blank") + "/prize" + std::to_string(n) +
-           ".png";
+    return std::string("assets/images/gallery/") + (awarded ? "awarded" : "blank") + "/prize" +
+           std::to_string(n) + ".png";
 }
 
 void turnPage(int step) {
@@ -54,11 +55,11 @@ void forgeGallery(const engine::GroupRef& parent) {
 
     state.overlay = d.newGroup(parent);
     state.overlay->name = "gallery";
-    state.overlay->setPosition(384, 568);
+    state.overlay->setPosition(geometry::kGalleryOrigin.x, geometry::kGalleryOrigin.y);
 
     // The backdrop takes every touch, so nothing of the menu reacts while the gallery is open;
     // a tap that reaches it (anywhere but the arrows) closes the gallery.
-    auto backdrop = d.newRect(state.overlay, 0, 0, 768, 1136);
+    auto backdrop = d.newRect(state.overlay, 0, 0, geometry::kDesignWidth, geometry::kDesignHeight);
     backdrop->name = "backdrop";
     backdrop->setFillColor(0, 0, 0, 0.5);
     backdrop->addEventListener("touch", engine::makeHandler([](const engine::Event&) { return true; }));
@@ -67,7 +68,9 @@ void forgeGallery(const engine::GroupRef& parent) {
                                    return true;
                                }));
 
-    d.newImageRect(state.overlay, "assets/images/background/galleryframe.png", 750, 987)->name = "frame";
+    d.newImageRect(state.overlay, "assets/images/background/galleryframe.png",
+                   geometry::kGalleryFrameSize.width, geometry::kGalleryFrameSize.height)
+        ->name = "frame";
 
     int column = 0, row = 0;
     engine::GroupRef page;
@@ -79,19 +82,21 @@ void forgeGallery(const engine::GroupRef& parent) {
         }
         auto img = d.newImage(page, picture(n, fileParsing::isPrizeAwarded(record, n)));
         const double larger = std::max(img->width(), img->height());
-        const double s = larger > 0 ? gallery::kCell / larger : 1;
+        const double s = larger > 0 ? geometry::kGalleryCellSize / larger : 1;
         img->setScale(s, s);
-        img->setPosition(-220 + 115 * column, -370 + 140 * row);
+        img->setPosition(geometry::kGalleryFirstCell.x + geometry::kGalleryColumnStep * column,
+                         geometry::kGalleryFirstCell.y + geometry::kGalleryRowStep * row);
         img->props["prize"] = n;
-        if (++column == gallery::kColumns) {
+        if (++column == geometry::kGalleryColumns) {
             column = 0;
-            if (++row == gallery::kPerPage / gallery::kColumns) {
+            if (++row == geometry::kGalleryRows) {
                 row = 0;
                 page = nullptr;
             }
         }
     }
-    for (auto& p : state.pages) p->isVisible = false;
+    for (auto& p : state.pages)
+        p->isVisible = false;
     state.page = 1;
     if (!state.pages.empty()) state.pages.front()->isVisible = true;
 
@@ -104,8 +109,14 @@ void destroyGallery() {
     state = Gallery{};
 }
 
-engine::GroupRef gallery::overlay() { return state.overlay && !state.overlay->isRemoved() ? state.overlay : nullptr; }
-int gallery::pageCount() { return static_cast<int>(state.pages.size()); }
-int gallery::currentPage() { return state.page; }
+engine::GroupRef gallery::overlay() {
+    return state.overlay && !state.overlay->isRemoved() ? state.overlay : nullptr;
+}
+int gallery::pageCount() {
+    return static_cast<int>(state.pages.size());
+}
+int gallery::currentPage() {
+    return state.page;
+}
 
 } // namespace game

@@ -12,9 +12,6 @@ void forgeGallery(const engine::GroupRef& parent);
 void destroyGallery();
 
 namespace gallery {
-inline constexpr int kPerPage = 30;
-inline constexpr int kColumns = 5;
-inline constexpr double kCell = 110;
 // The open overlay (null when closed), its pages and the page shown (1-based).
 engine::GroupRef overlay();
 int pageCount();

@@ -4,6 +4,7 @@
 #include "main/app.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/assetManager.hpp"
 #include "utility/eventManager.hpp"
 #include "utility/factory.hpp"
@@ -16,17 +17,6 @@ namespace game {
 
 namespace {
 
-void pulse(const std::weak_ptr<engine::DisplayObject>& w) {
-    auto o = w.lock();
-    if (!o) return;
-    rt().tweens().to(o, {.xScale = 0.85, .yScale = 0.85},
-                     {.time = 600, .tag = scene_map::kTag, .onComplete = [w] {
-                          auto p = w.lock();
-                          if (!p) return;
-                          rt().tweens().to(p, {.xScale = 1, .yScale = 1},
-                                           {.time = 600, .tag = scene_map::kTag, .onComplete = [w] { pulse(w); }});
-                      }});
-}
 
 double angleDegrees(double x, double y, engine::Vec2 centre) {
     return std::atan2(y - centre.y, x - centre.x) * 180.0 / M_PI;
@@ -56,7 +46,7 @@ void scene_map::create(const engine::Fields&) {
                             geometry::kPlayerTokenSize);
     token_->name = "player";
     token_->setPosition(at.x, at.y);
-    pulse(token_);
+    sceneEffects::pulse(token_, kTag);
     tokenTap_ = engine::makeHandler([this](const engine::Event&) {
         openWheel();
         return true;

@@ -4,6 +4,7 @@
 #include "main/gallery.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/assetManager.hpp"
 #include "utility/eventManager.hpp"
 
@@ -30,18 +31,6 @@ void bob(const Weak& w, double restY) {
                                     }});
 }
 
-void pulse(const Weak& w) {
-    auto o = w.lock();
-    if (!o) return;
-    rt().tweens().to(o, {.xScale = 0.85, .yScale = 0.85}, {.time = 600, .tag = scene_menu::kTag, .onComplete = [w] {
-                                                               auto p = w.lock();
-                                                               if (!p) return;
-                                                               rt().tweens().to(p, {.xScale = 1, .yScale = 1},
-                                                                                {.time = 600,
-                                                                                 .tag = scene_menu::kTag,
-                                                                                 .onComplete = [w] { pulse(w); }});
-                                                           }});
-}
 
 // Shared by the sound and music switches; it goes by the pressed object's alpha alone.
 void onSwitch(const engine::Event& e) {
@@ -87,7 +76,7 @@ void scene_menu::show(const engine::Fields&) {
                                     rt().platform().openURL(DEMO_GAME_URL);
                                     return true;
                                 }));
-        pulse(demo_);
+        sceneEffects::pulse(demo_, kTag);
     }
     const engine::GroupRef v = view;
     eventManager::addListener("play_hit", engine::makeListener([](const engine::Event&) {
