@@ -11,7 +11,8 @@ SoundId RecordingAudio::load(const std::string& path) {
 }
 
 bool RecordingAudio::play(int channel, SoundId sound, int loops) {
-    if (channel < 1 || channel > kChannels || sound < 1 || sound > static_cast<SoundId>(loaded.size())) return false;
+    if (channel < 1 || channel > kChannels || sound < 1 || sound > static_cast<SoundId>(loaded.size()))
+        return false;
     const std::string& file = fileOf(sound);
     auto d = durations.find(file);
     const double once = d == durations.end() ? defaultDurationMs : d->second;

@@ -19,10 +19,16 @@ void print(const std::string& line) {
     std::fflush(stdout);
 }
 
-Capture::Capture(bool quiet) : quiet_(quiet), previous_(active) { active = this; }
-Capture::~Capture() { active = previous_; }
+Capture::Capture(bool quiet) : quiet_(quiet), previous_(active) {
+    active = this;
+}
+Capture::~Capture() {
+    active = previous_;
+}
 
-bool Capture::contains(const std::string& line) const { return count(line) > 0; }
+bool Capture::contains(const std::string& line) const {
+    return count(line) > 0;
+}
 size_t Capture::count(const std::string& line) const {
     return static_cast<size_t>(std::count(lines_.begin(), lines_.end(), line));
 }

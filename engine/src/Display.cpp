@@ -17,7 +17,8 @@ std::optional<ImageSize> readPngSize(const std::filesystem::path& file) {
         if (h[static_cast<size_t>(i)] != sig[i]) return std::nullopt;
     if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return std::nullopt;
     auto be32 = [&](size_t o) {
-        return static_cast<int>((static_cast<unsigned>(h[o]) << 24) | (static_cast<unsigned>(h[o + 1]) << 16) |
+        return static_cast<int>((static_cast<unsigned>(h[o]) << 24) |
+                                (static_cast<unsigned>(h[o + 1]) << 16) |
                                 (static_cast<unsigned>(h[o + 2]) << 8) | static_cast<unsigned>(h[o + 3]));
     };
     ImageSize s{be32(16), be32(20)};
@@ -42,7 +43,8 @@ GroupRef Display::newGroup(const GroupRef& parent) {
 
 ImageRef Display::newImage(const GroupRef& parent, const std::string& file) {
     const auto s = imageSize(file);
-    auto img = std::make_shared<Image>(file, s ? s->width : kPlaceholderSize, s ? s->height : kPlaceholderSize, !s);
+    auto img =
+        std::make_shared<Image>(file, s ? s->width : kPlaceholderSize, s ? s->height : kPlaceholderSize, !s);
     if (parent) parent->insert(img);
     return img;
 }

@@ -31,15 +31,23 @@ TextMeasurer measurer = &estimateText;
 
 } // namespace
 
-void setTextMeasurer(TextMeasurer m) { measurer = m ? m : &estimateText; }
-TextMetrics measureText(const Text& text) { return measurer(text); }
+void setTextMeasurer(TextMeasurer m) {
+    measurer = m ? m : &estimateText;
+}
+TextMetrics measureText(const Text& text) {
+    return measurer(text);
+}
 
 const char* DisplayObject::kindName() const {
     switch (kind_) {
-    case Kind::Group: return "group";
-    case Kind::Image: return "image";
-    case Kind::Rect: return "rect";
-    case Kind::Text: return "text";
+    case Kind::Group:
+        return "group";
+    case Kind::Image:
+        return "image";
+    case Kind::Rect:
+        return "rect";
+    case Kind::Text:
+        return "text";
     }
     return "object";
 }
@@ -86,11 +94,14 @@ Affine DisplayObject::localTransform() const {
 
 Affine DisplayObject::worldTransform() const {
     Affine m = localTransform();
-    for (GroupRef p = parent(); p; p = p->parent()) m = p->localTransform() * m;
+    for (GroupRef p = parent(); p; p = p->parent())
+        m = p->localTransform() * m;
     return m;
 }
 
-Bounds DisplayObject::contentBounds() const { return worldTransform().mapBounds(localBounds()); }
+Bounds DisplayObject::contentBounds() const {
+    return worldTransform().mapBounds(localBounds());
+}
 
 bool DisplayObject::isEffectivelyVisible() const {
     if (!isVisible || alpha <= 0) return false;
@@ -117,7 +128,9 @@ bool DisplayObject::dispatchEvent(const Event& e) const {
 
 // --- Group -----------------------------------------------------------------------------
 
-void Group::insert(const ObjectRef& child) { insertAt(children_.size(), child); }
+void Group::insert(const ObjectRef& child) {
+    insertAt(children_.size(), child);
+}
 
 void Group::insertAt(size_t index, const ObjectRef& child) {
     if (!child || child->removed_ || removed_ || child.get() == this) return;
@@ -151,13 +164,15 @@ void Group::detach(const DisplayObject& c) {
 void Group::markRemoved() {
     std::vector<ObjectRef> kids;
     kids.swap(children_);
-    for (auto& k : kids) k->markRemoved();
+    for (auto& k : kids)
+        k->markRemoved();
     DisplayObject::markRemoved();
 }
 
 Bounds Group::contentLocalBounds() const {
     Bounds b = Bounds::empty();
-    for (const auto& c : children_) b = b.unite(c->localTransform().mapBounds(c->localBounds()));
+    for (const auto& c : children_)
+        b = b.unite(c->localTransform().mapBounds(c->localBounds()));
     return b;
 }
 
@@ -168,11 +183,14 @@ Vec2 Group::anchorOffset() const {
     return {-(b.xMin + anchorX * b.width()), -(b.yMin + anchorY * b.height())};
 }
 
-Bounds Group::localBounds() const { return contentLocalBounds(); }
+Bounds Group::localBounds() const {
+    return contentLocalBounds();
+}
 
 Bounds Group::contentBounds() const {
     Bounds b = Bounds::empty();
-    for (const auto& c : children_) b = b.unite(c->contentBounds());
+    for (const auto& c : children_)
+        b = b.unite(c->contentBounds());
     if (b.isEmpty()) {
         const Vec2 p = worldTransform().apply({0, 0});
         return {p.x, p.y, p.x, p.y};
@@ -189,8 +207,12 @@ bool Group::hitTest(double cx, double cy) const {
 
 // --- Text ------------------------------------------------------------------------------
 
-double Text::width() const { return measureText(*this).width; }
-double Text::height() const { return measureText(*this).height; }
+double Text::width() const {
+    return measureText(*this).width;
+}
+double Text::height() const {
+    return measureText(*this).height;
+}
 
 Bounds Text::localBounds() const {
     const TextMetrics m = measureText(*this);

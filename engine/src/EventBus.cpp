@@ -20,7 +20,8 @@ bool ListenerTable::remove(const std::string& name, const Handler& h) {
 }
 
 void ListenerTable::clear() {
-    for (auto& e : entries_) e.second->attached = false;
+    for (auto& e : entries_)
+        e.second->attached = false;
     entries_.clear();
 }
 

@@ -6,15 +6,21 @@ namespace engine {
 
 const char* phaseName(Phase p) {
     switch (p) {
-    case Phase::Began: return "began";
-    case Phase::Moved: return "moved";
-    case Phase::Ended: return "ended";
-    case Phase::Cancelled: return "cancelled";
+    case Phase::Began:
+        return "began";
+    case Phase::Moved:
+        return "moved";
+    case Phase::Ended:
+        return "ended";
+    case Phase::Cancelled:
+        return "cancelled";
     }
     return "";
 }
 
-void Input::touch(Phase phase, double x, double y) { queue_.push_back({phase, x, y}); }
+void Input::touch(Phase phase, double x, double y) {
+    queue_.push_back({phase, x, y});
+}
 
 void Input::deliverQueued() {
     while (!queue_.empty()) {
@@ -44,7 +50,8 @@ void collect(const ObjectRef& o, double x, double y, const std::string& name, st
         const auto& g = static_cast<const Group&>(*o);
         const size_t before = out.size();
         const auto kids = g.children(); // copy: handlers never run here, but stay safe
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, x, y, name, out, listenersOnly);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            collect(*it, x, y, name, out, listenersOnly);
         const bool childHit = out.size() > before || (listenersOnly && g.hitTest(x, y));
         if (childHit && (!listenersOnly || o->hasEventListener(name))) out.push_back(o);
         return;
@@ -57,14 +64,16 @@ void collect(const ObjectRef& o, double x, double y, const std::string& name, st
 std::vector<ObjectRef> Input::objectsAt(double x, double y) const {
     std::vector<ObjectRef> out;
     const auto kids = stage_.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, x, y, "", out, false);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        collect(*it, x, y, "", out, false);
     return out;
 }
 
 bool Input::route(const Event& e, const std::string& listenerName, double x, double y) {
     std::vector<ObjectRef> targets;
     const auto kids = stage_.children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) collect(*it, x, y, listenerName, targets, true);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        collect(*it, x, y, listenerName, targets, true);
     for (const auto& t : targets) {
         if (t->isRemoved()) continue; // an earlier handler may have removed it
         Event copy = e;

@@ -22,6 +22,8 @@ long long Random::integer(long long a, long long b) {
     return a + static_cast<long long>(v % span);
 }
 
-double Random::uniform() { return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0); }
+double Random::uniform() {
+    return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 } // namespace engine

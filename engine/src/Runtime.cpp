@@ -27,7 +27,8 @@ void Runtime::frame() {
     audio_->advance(dt);
     tweens_.advance(dt);
     const auto hooks = hooks_; // a hook may remove itself
-    for (const auto& h : hooks) h.second(dt);
+    for (const auto& h : hooks)
+        h.second(dt);
     bus_.dispatchEvent(Event{"enterFrame", {{"time", now()}}});
     scenes_.advance(dt);
     if (renderer_) renderer_->render(*stage_);
@@ -35,7 +36,8 @@ void Runtime::frame() {
 
 void Runtime::advance(double ms) {
     const double end = now() + ms - 1e-6;
-    while (now() < end) frame();
+    while (now() < end)
+        frame();
 }
 
 int Runtime::addFrameHook(std::function<void(double)> hook) {
@@ -48,9 +50,17 @@ void Runtime::removeFrameHook(int id) {
                  hooks_.end());
 }
 
-void Runtime::systemEvent(const char* type) { bus_.dispatchEvent(Event{"system", {{"type", type}}}); }
-void Runtime::applicationStart() { systemEvent("applicationStart"); }
-void Runtime::applicationSuspend() { systemEvent("applicationSuspend"); }
-void Runtime::applicationResume() { systemEvent("applicationResume"); }
+void Runtime::systemEvent(const char* type) {
+    bus_.dispatchEvent(Event{"system", {{"type", type}}});
+}
+void Runtime::applicationStart() {
+    systemEvent("applicationStart");
+}
+void Runtime::applicationSuspend() {
+    systemEvent("applicationSuspend");
+}
+void Runtime::applicationResume() {
+    systemEvent("applicationResume");
+}
 
 } // namespace engine

@@ -28,7 +28,8 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, Fields para
 void SceneManager::advance(double dtMs) {
     if (transition_) {
         transition_->elapsed += dtMs;
-        const double f = transition_->request.time <= 0 ? 1.0 : transition_->elapsed / transition_->request.time;
+        const double f =
+            transition_->request.time <= 0 ? 1.0 : transition_->elapsed / transition_->request.time;
         if (f + 1e-9 >= 1.0) {
             finish();
         } else {
@@ -75,7 +76,8 @@ void SceneManager::applyEffect(double f) {
     Group* out = previous_ ? previous_->view.get() : nullptr;
     const double w = contentWidth_;
     switch (transition_->request.effect) {
-    case Effect::None: break;
+    case Effect::None:
+        break;
     case Effect::Fade: // out over the first half, in over the second
         if (out) out->alpha = std::max(0.0, 1 - 2 * f);
         if (in) in->alpha = std::clamp(2 * f - 1, 0.0, 1.0);

@@ -29,7 +29,8 @@ void TimerManager::resume(TimerId id) {
 }
 
 void TimerManager::cancelAll() {
-    for (auto& t : timers_) t.dead = true;
+    for (auto& t : timers_)
+        t.dead = true;
 }
 
 bool TimerManager::isActive(TimerId id) const {

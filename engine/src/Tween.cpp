@@ -6,10 +6,18 @@
 namespace engine {
 
 namespace easing {
-double linear(double t) { return t; }
-double inQuad(double t) { return t * t; }
-double outQuad(double t) { return t * (2 - t); }
-double inOutQuad(double t) { return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t; }
+double linear(double t) {
+    return t;
+}
+double inQuad(double t) {
+    return t * t;
+}
+double outQuad(double t) {
+    return t * (2 - t);
+}
+double inOutQuad(double t) {
+    return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+}
 double outBack(double t) {
     const double s = 1.70158;
     t -= 1;
@@ -62,7 +70,8 @@ void TweenManager::resumeTag(const std::string& tag) {
 }
 
 void TweenManager::cancelAll() {
-    for (auto& t : tweens_) t.dead = true;
+    for (auto& t : tweens_)
+        t.dead = true;
 }
 
 bool TweenManager::isActive(TweenId id) const {
@@ -70,12 +79,13 @@ bool TweenManager::isActive(TweenId id) const {
 }
 
 size_t TweenManager::activeCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
 }
 
 size_t TweenManager::countWithTag(const std::string& tag) const {
-    return static_cast<size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return !t.dead && t.options.tag == tag; }));
+    return static_cast<size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(), [&](const Tween& t) { return !t.dead && t.options.tag == tag; }));
 }
 
 void TweenManager::apply(DisplayObject& o, const Tween& t, double f) {
@@ -113,9 +123,12 @@ void TweenManager::advance(double dtMs) {
                 auto from = [](const std::optional<double>& to, double v) {
                     return to ? std::optional<double>(v) : std::nullopt;
                 };
-                t.from = {from(t.to.x, obj->x),           from(t.to.y, obj->y),
-                          from(t.to.xScale, obj->xScale), from(t.to.yScale, obj->yScale),
-                          from(t.to.rotation, obj->rotation), from(t.to.alpha, obj->alpha)};
+                t.from = {from(t.to.x, obj->x),
+                          from(t.to.y, obj->y),
+                          from(t.to.xScale, obj->xScale),
+                          from(t.to.yScale, obj->yScale),
+                          from(t.to.rotation, obj->rotation),
+                          from(t.to.alpha, obj->alpha)};
             }
         }
         const bool done = t.elapsed + kSlack >= t.options.time;
@@ -132,7 +145,8 @@ void TweenManager::advance(double dtMs) {
                   tweens_.end());
     // Completions run after every value of this frame is set; one may cancel others or start
     // new tweens.
-    for (auto& c : completions) c();
+    for (auto& c : completions)
+        c();
 }
 
 } // namespace engine

@@ -68,8 +68,12 @@ void initialize(const engine::GroupRef& parent) {
 void openClaw() {}
 void closeClaw() {}
 
-engine::GroupRef getGroup() { return rig.clawGroup; }
-engine::GroupRef getHookGroup() { return rig.hookGroup; }
+engine::GroupRef getGroup() {
+    return rig.clawGroup;
+}
+engine::GroupRef getHookGroup() {
+    return rig.hookGroup;
+}
 
 void shift(int direction) {
     if (!rig.clawGroup) return;
@@ -89,8 +93,12 @@ void dropItem() {
     rig.item.reset();
 }
 
-std::shared_ptr<Egg> getItem() { return rig.item; }
-bool getHasItem() { return rig.item != nullptr; }
+std::shared_ptr<Egg> getItem() {
+    return rig.item;
+}
+bool getHasItem() {
+    return rig.item != nullptr;
+}
 
 void moveHookDown() {
     if (rig.hookGroup) rig.hookGroup->y += kHookStep;
@@ -100,8 +108,12 @@ void moveHookUp() {
     if (rig.hookGroup) rig.hookGroup->y -= kHookStep;
 }
 
-engine::ObjectRef getHitbox() { return rig.hitbox; }
+engine::ObjectRef getHitbox() {
+    return rig.hitbox;
+}
 
-void destroy() { rig.item.reset(); }
+void destroy() {
+    rig.item.reset();
+}
 
 } // namespace game::claw

@@ -20,6 +20,8 @@ void initialize(const engine::GroupRef& parent) {
     popupParts::button(popup, "quit.png", popupParts::kLowerY, [] { changeScene("scene_map"); });
 }
 
-engine::GroupRef group() { return popup && !popup->isRemoved() ? popup : nullptr; }
+engine::GroupRef group() {
+    return popup && !popup->isRemoved() ? popup : nullptr;
+}
 
 } // namespace game::loseMenu

@@ -117,12 +117,12 @@ void resolveDrop(const std::shared_ptr<Egg>& egg) {
     }
     // Missed: back onto the pile, grabbable again once it has landed.
     tw.to(egg->image, {.y = geometry::kClawMissFloorY}, {.time = 700, .tag = kTag, .onComplete = [weak] {
-                                                              auto e = weak.lock();
-                                                              if (!e) return;
-                                                              e->dropped = false;
-                                                              e->hitbox->setPosition(e->image->x, e->image->y);
-                                                              dispatch("prize_fell_sound");
-                                                          }});
+                                                             auto e = weak.lock();
+                                                             if (!e) return;
+                                                             e->dropped = false;
+                                                             e->hitbox->setPosition(e->image->x, e->image->y);
+                                                             dispatch("prize_fell_sound");
+                                                         }});
 }
 
 void carryAndDrop() {
@@ -144,12 +144,18 @@ void carryAndDrop() {
 
 const char* stateName(ClawState s) {
     switch (s) {
-    case ClawState::Stopped: return "stopped";
-    case ClawState::Left: return "left";
-    case ClawState::Right: return "right";
-    case ClawState::MoveHookDown: return "move_hook_down";
-    case ClawState::MoveHookUp: return "move_hook_up";
-    case ClawState::DropItem: return "drop_item";
+    case ClawState::Stopped:
+        return "stopped";
+    case ClawState::Left:
+        return "left";
+    case ClawState::Right:
+        return "right";
+    case ClawState::MoveHookDown:
+        return "move_hook_down";
+    case ClawState::MoveHookUp:
+        return "move_hook_up";
+    case ClawState::DropItem:
+        return "drop_item";
     }
     return "";
 }
@@ -172,11 +178,14 @@ void initialize(const engine::GroupRef& parent) {
 
     eventManager::addListener("move_claw", engine::makeListener(onMoveClaw), kTag);
     eventManager::addListener("activate_claw", engine::makeListener(onActivateClaw), kTag);
-    eventManager::addListener("enterFrame", engine::makeListener([](const engine::Event&) { update(); }), kTag);
+    eventManager::addListener("enterFrame", engine::makeListener([](const engine::Event&) { update(); }),
+                              kTag);
     eventManager::addListener("grab_item", engine::makeListener(onGrabItem), kTag);
 }
 
-void setItemType(const std::string& itemType) { m.itemType = itemType; }
+void setItemType(const std::string& itemType) {
+    m.itemType = itemType;
+}
 
 void setMode(const std::string& mode, int level) {
     m.mode = mode;
@@ -236,18 +245,27 @@ void update() {
 
     std::vector<collision::ClawPrize> prizes;
     prizes.reserve(m.eggs.size());
-    for (const auto& e : m.eggs) prizes.push_back({e->image, e->hitbox, e->pickedUp, e->dropped});
+    for (const auto& e : m.eggs)
+        prizes.push_back({e->image, e->hitbox, e->pickedUp, e->dropped});
     collision::checkItemsCollidingWithClaw(claw::getHitbox(), prizes);
 
     carryAndDrop();
 }
 
-void pause() { m.paused = true; }
-void resume() { m.paused = false; }
+void pause() {
+    m.paused = true;
+}
+void resume() {
+    m.paused = false;
+}
 void openClaw() {}
 void closeClaw() {}
-engine::GroupRef getGroup() { return m.root; }
-const std::vector<std::string>& getEggs() { return m.won; }
+engine::GroupRef getGroup() {
+    return m.root;
+}
+const std::vector<std::string>& getEggs() {
+    return m.won;
+}
 
 void destroy() {
     rt().tweens().cancelTag(kTag);
@@ -255,9 +273,15 @@ void destroy() {
     eventManager::removeAllEvents(kTag);
 }
 
-const std::vector<std::shared_ptr<Egg>>& eggs() { return m.eggs; }
-ClawState state() { return m.state; }
-engine::GroupRef eggLayer() { return m.eggLayer; }
+const std::vector<std::shared_ptr<Egg>>& eggs() {
+    return m.eggs;
+}
+ClawState state() {
+    return m.state;
+}
+engine::GroupRef eggLayer() {
+    return m.eggLayer;
+}
 engine::ObjectRef asset(const std::string& name) {
     auto it = m.assets.find(name);
     return it == m.assets.end() ? nullptr : it->second;

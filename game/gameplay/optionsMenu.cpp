@@ -30,6 +30,8 @@ void close() {
     closing->removeSelf();
 }
 
-engine::GroupRef group() { return popup && !popup->isRemoved() ? popup : nullptr; }
+engine::GroupRef group() {
+    return popup && !popup->isRemoved() ? popup : nullptr;
+}
 
 } // namespace game::optionsMenu

@@ -11,7 +11,8 @@ engine::GroupRef build(const engine::GroupRef& parent, std::function<void()> onB
     backdrop->name = "backdrop";
     backdrop->setFillColor(0, 0, 0, 0.5);
     backdrop->addEventListener("touch", engine::makeHandler([](const engine::Event&) { return true; }));
-    backdrop->addEventListener("tap", engine::makeHandler([tap = std::move(onBackdropTap)](const engine::Event&) {
+    backdrop->addEventListener("tap",
+                               engine::makeHandler([tap = std::move(onBackdropTap)](const engine::Event&) {
                                    if (tap) tap();
                                    return true;
                                }));

@@ -9,10 +9,10 @@
 
 namespace game::popupParts {
 
-inline constexpr double kTitleY = 210.16;  // 0.185 of the height
-inline constexpr double kUpperY = 397.6;   // 0.35
-inline constexpr double kMiddleY = 568;    // 0.5
-inline constexpr double kLowerY = 738.4;   // 0.65
+inline constexpr double kTitleY = 210.16; // 0.185 of the height
+inline constexpr double kUpperY = 397.6;  // 0.35
+inline constexpr double kMiddleY = 568;   // 0.5
+inline constexpr double kLowerY = 738.4;  // 0.65
 
 // A group in the parent with the backdrop (black, alpha 0.5, every touch swallowed; a tap
 // on it runs onBackdropTap, or does nothing) and the frame.
@@ -20,6 +20,7 @@ engine::GroupRef build(const engine::GroupRef& parent, std::function<void()> onB
 // An image from "assets/images/buttons/" centred on (384, y); it takes no input.
 engine::ImageRef image(const engine::GroupRef& popup, const std::string& file, double w, double h, double y);
 // A button: a tap dispatches "button_sound", runs the action and is consumed.
-engine::ImageRef button(const engine::GroupRef& popup, const std::string& file, double y, std::function<void()> action);
+engine::ImageRef button(const engine::GroupRef& popup, const std::string& file, double y,
+                        std::function<void()> action);
 
 } // namespace game::popupParts

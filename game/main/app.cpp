@@ -12,7 +12,11 @@ engine::Runtime& rt() {
     assert(current && "startup() installs the runtime before any game code runs");
     return *current;
 }
-bool hasRuntime() { return current != nullptr; }
-void installRuntime(engine::Runtime* runtime) { current = runtime; }
+bool hasRuntime() {
+    return current != nullptr;
+}
+void installRuntime(engine::Runtime* runtime) {
+    current = runtime;
+}
 
 } // namespace game

@@ -9,8 +9,8 @@
 namespace game {
 
 struct WaterfallEntry {
-    std::string adType;   // "applovin" or "admob"
-    std::string INT_ID;   // AppLovin: the SDK key; AdMob: the interstitial unit
+    std::string adType;    // "applovin" or "admob"
+    std::string INT_ID;    // AppLovin: the SDK key; AdMob: the interstitial unit
     std::string BANNER_ID; // empty: no banners
 };
 

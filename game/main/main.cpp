@@ -44,15 +44,21 @@ void onSystemEvent(const engine::Event& e) {
 
 } // namespace
 
-std::string sceneId(const std::string& sceneName) { return "scenes." + sceneName; }
+std::string sceneId(const std::string& sceneName) {
+    return "scenes." + sceneName;
+}
 
 bool changeScene(const std::string& sceneName, engine::Fields params, engine::Effect effect) {
     return rt().scenes().gotoScene(sceneId(sceneName), effect, std::move(params));
 }
 
-void ShowAds() { dispatch("showInterstitial"); }
+void ShowAds() {
+    dispatch("showInterstitial");
+}
 
-int sceneCounter::count() { return counter.count; }
+int sceneCounter::count() {
+    return counter.count;
+}
 
 void startup(engine::Runtime& runtime) {
     installRuntime(&runtime);

@@ -24,10 +24,11 @@ void scene_claw::show(const engine::Fields&) {
                                   drawCounter();
                                   if (counter_ != kEggsToWin) return;
                                   const engine::GroupRef v = view;
-                                  rt().tweens().to(v, {}, {.time = kWinDelayMs, .tag = kTag, .onComplete = [v] {
-                                                               winMenu::initialize(v, kTag);
-                                                               winMenu::showEggPrizes(machine::getEggs());
-                                                           }});
+                                  rt().tweens().to(v, {},
+                                                   {.time = kWinDelayMs, .tag = kTag, .onComplete = [v] {
+                                                        winMenu::initialize(v, kTag);
+                                                        winMenu::showEggPrizes(machine::getEggs());
+                                                    }});
                               }),
                               kTag);
     eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {

@@ -11,6 +11,8 @@ void scene_clean::show(const engine::Fields&) {
 }
 
 // A hand-off cut short by another change must not fire later.
-void scene_clean::destroy() { rt().timers().cancel(timer_); }
+void scene_clean::destroy() {
+    rt().timers().cancel(timer_);
+}
 
 } // namespace game

@@ -17,7 +17,6 @@ namespace game {
 
 namespace {
 
-
 double angleDegrees(double x, double y, engine::Vec2 centre) {
     return std::atan2(y - centre.y, x - centre.x) * 180.0 / M_PI;
 }
@@ -91,8 +90,8 @@ void scene_map::openWheel() {
     overlay_->isVisible = true;
     const std::weak_ptr<engine::DisplayObject> wheel = wheel_;
     rt().tweens().to(overlay_, {.xScale = 1, .yScale = 1}, {.time = 400, .tag = kTag, .onComplete = [wheel] {
-                                                               if (auto w = wheel.lock()) w->rotation = 0;
-                                                           }});
+                                                                if (auto w = wheel.lock()) w->rotation = 0;
+                                                            }});
 }
 
 bool scene_map::onWheelTouch(const engine::Event& e) {
@@ -129,35 +128,37 @@ void scene_map::spin() {
     dispatch("wheel_spin_sound");
     const std::weak_ptr<engine::DisplayObject> wheel = wheel_;
     rt().tweens().to(
-        wheel_, {.rotation = target}, {.time = kFirstSpinMs, .tag = kTag, .onComplete = [this, wheel, target] {
-            auto w = wheel.lock();
-            if (!w) return;
-            std::vector<const geometry::PickerSlot*> open;
-            for (const auto& slot : geometry::kPickerSlots) {
-                const auto& played = *listPlayedGames;
-                if (std::find(played.begin(), played.end(), slot.gameKey) == played.end()) open.push_back(&slot);
-            }
-            if (open.empty()) { // a cycle can never be full between spins; start a new one
-                listPlayedGames->clear();
-                for (const auto& slot : geometry::kPickerSlots) open.push_back(&slot);
-            }
-            const auto* chosen =
-                open[static_cast<size_t>(rt().random().integer(1, static_cast<long long>(open.size())) - 1)];
-            const std::string key(chosen->gameKey);
-            const double rest = target > 0 ? target + 360 + chosen->angle : target - 360 + chosen->angle;
-            rt().tweens().to(w, {.rotation = rest}, {.time = kSecondSpinMs, .tag = kTag, .onComplete = [this, key] {
-                                                         rt().tweens().delay(
-                                                             {.time = kSettleMs, .tag = kTag, .onComplete = [this, key] {
-                                                                  TARGET_SCENE = "scene_" + key;
-                                                                  spinning_ = false;
-                                                                  listPlayedGames->push_back(key);
-                                                                  if (listPlayedGames->size() >= 5)
-                                                                      listPlayedGames->clear();
-                                                                  changeScene("scene_clean", {},
-                                                                              engine::Effect::Fade);
-                                                              }});
-                                                     }});
-        }});
+        wheel_, {.rotation = target},
+        {.time = kFirstSpinMs, .tag = kTag, .onComplete = [this, wheel, target] {
+             auto w = wheel.lock();
+             if (!w) return;
+             std::vector<const geometry::PickerSlot*> open;
+             for (const auto& slot : geometry::kPickerSlots) {
+                 const auto& played = *listPlayedGames;
+                 if (std::find(played.begin(), played.end(), slot.gameKey) == played.end())
+                     open.push_back(&slot);
+             }
+             if (open.empty()) { // a cycle can never be full between spins; start a new one
+                 listPlayedGames->clear();
+                 for (const auto& slot : geometry::kPickerSlots)
+                     open.push_back(&slot);
+             }
+             const auto* chosen =
+                 open[static_cast<size_t>(rt().random().integer(1, static_cast<long long>(open.size())) - 1)];
+             const std::string key(chosen->gameKey);
+             const double rest = target > 0 ? target + 360 + chosen->angle : target - 360 + chosen->angle;
+             rt().tweens().to(w, {.rotation = rest},
+                              {.time = kSecondSpinMs, .tag = kTag, .onComplete = [this, key] {
+                                   rt().tweens().delay(
+                                       {.time = kSettleMs, .tag = kTag, .onComplete = [this, key] {
+                                            TARGET_SCENE = "scene_" + key;
+                                            spinning_ = false;
+                                            listPlayedGames->push_back(key);
+                                            if (listPlayedGames->size() >= 5) listPlayedGames->clear();
+                                            changeScene("scene_clean", {}, engine::Effect::Fade);
+                                        }});
+                               }});
+         }});
 }
 
 } // namespace game

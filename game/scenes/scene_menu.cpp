@@ -19,18 +19,18 @@ void bob(const Weak& w, double restY) {
     auto logo = w.lock();
     if (!logo) return;
     auto& tw = rt().tweens();
-    tw.to(logo, {.y = restY + 30}, {.time = 1000, .tag = scene_menu::kTag, .onComplete = [w, restY] {
-                                        auto l = w.lock();
-                                        if (!l) return;
-                                        rt().tweens().to(l, {.y = restY},
-                                                         {.time = 1500, .tag = scene_menu::kTag, .onComplete = [w, restY] {
-                                                              rt().tweens().delay({.time = 100,
-                                                                                   .tag = scene_menu::kTag,
-                                                                                   .onComplete = [w, restY] { bob(w, restY); }});
-                                                          }});
-                                    }});
+    tw.to(logo, {.y = restY + 30},
+          {.time = 1000, .tag = scene_menu::kTag, .onComplete = [w, restY] {
+               auto l = w.lock();
+               if (!l) return;
+               rt().tweens().to(l, {.y = restY},
+                                {.time = 1500, .tag = scene_menu::kTag, .onComplete = [w, restY] {
+                                     rt().tweens().delay({.time = 100,
+                                                          .tag = scene_menu::kTag,
+                                                          .onComplete = [w, restY] { bob(w, restY); }});
+                                 }});
+           }});
 }
-
 
 // Shared by the sound and music switches; it goes by the pressed object's alpha alone.
 void onSwitch(const engine::Event& e) {

@@ -126,9 +126,15 @@ void addObjectListener(const engine::ObjectRef& target, const std::string& name,
     addRecord(ListenerRecord{name, func, std::weak_ptr<engine::DisplayObject>(target), tag});
 }
 
-void removeAllEvents(const std::string& tag) { dispatch("removeAllEvents", {{"eventTag", tag}}); }
-void removeEvent(const std::string& eventName) { dispatch("removeEvent", {{"eventName", eventName}}); }
+void removeAllEvents(const std::string& tag) {
+    dispatch("removeAllEvents", {{"eventTag", tag}});
+}
+void removeEvent(const std::string& eventName) {
+    dispatch("removeEvent", {{"eventName", eventName}});
+}
 
-const std::vector<ListenerRecord>& records() { return table; }
+const std::vector<ListenerRecord>& records() {
+    return table;
+}
 
 } // namespace game::eventManager

@@ -21,9 +21,13 @@ namespace game::fileParsing {
 
 namespace {
 
-fs::path documents() { return rt().platform().documentsDir(); }
+fs::path documents() {
+    return rt().platform().documentsDir();
+}
 
-fs::path recordPath() { return documents() / kRecordFile; }
+fs::path recordPath() {
+    return documents() / kRecordFile;
+}
 
 // Writes all bytes to a temporary file beside the target, flushes them to the disk, then
 // renames it over the target (atomic on POSIX file systems).
@@ -50,7 +54,8 @@ bool writeAtomically(const fs::path& target, const std::string& bytes) {
 void setAsideCorrupt() {
     const fs::path src = recordPath();
     fs::path dst = src.string() + ".corrupt";
-    for (int i = 2; fs::exists(dst); ++i) dst = src.string() + ".corrupt" + std::to_string(i);
+    for (int i = 2; fs::exists(dst); ++i)
+        dst = src.string() + ".corrupt" + std::to_string(i);
     std::error_code ec;
     fs::rename(src, dst, ec);
     if (ec) {
@@ -66,7 +71,8 @@ Json initialRecord() {
     Json r = Json::object();
     r["credits"] = 200;
     r["currentLevel"] = 1;
-    for (int n = 1; n <= NUM_PRIZES; ++n) r[prizeKey(n)] = Json{{"awarded", false}};
+    for (int n = 1; n <= NUM_PRIZES; ++n)
+        r[prizeKey(n)] = Json{{"awarded", false}};
     return r;
 }
 
@@ -89,16 +95,22 @@ std::optional<Json> loadData(const std::string& file, const std::optional<fs::pa
     return j;
 }
 
-bool saveData(const Json& value, const std::string& file) { return writeAtomically(documents() / file, value.dump()); }
+bool saveData(const Json& value, const std::string& file) {
+    return writeAtomically(documents() / file, value.dump());
+}
 
 bool getIfFileExists(const std::string& file, const std::optional<fs::path>& dir) {
     std::ifstream in(dir.value_or(documents()) / file, std::ios::binary);
     return static_cast<bool>(in);
 }
 
-bool getIfStoreDataExists() { return getIfFileExists(kRecordFile); }
+bool getIfStoreDataExists() {
+    return getIfFileExists(kRecordFile);
+}
 
-void cacheInitialStoreData() { saveShopData(initialRecord()); }
+void cacheInitialStoreData() {
+    saveShopData(initialRecord());
+}
 
 Json getStoreData() {
     if (!getIfStoreDataExists()) cacheInitialStoreData();
@@ -111,16 +123,22 @@ Json getStoreData() {
     return fresh;
 }
 
-Json getUserData() { return getStoreData(); }
+Json getUserData() {
+    return getStoreData();
+}
 
-bool saveShopData(const Json& record) { return saveData(record, kRecordFile); }
+bool saveShopData(const Json& record) {
+    return saveData(record, kRecordFile);
+}
 
 void deleteUserData() {
     std::error_code ec;
     fs::remove(recordPath(), ec);
 }
 
-std::string prizeKey(int number) { return "prize" + std::to_string(number); }
+std::string prizeKey(int number) {
+    return "prize" + std::to_string(number);
+}
 
 bool isPrizeAwarded(const Json& record, int number) {
     auto it = record.find(prizeKey(number));
@@ -138,7 +156,9 @@ int levelOf(const Json& record) {
     return static_cast<int>(std::floor(v));
 }
 
-int getUserLevel() { return levelOf(getStoreData()); }
+int getUserLevel() {
+    return levelOf(getStoreData());
+}
 
 void incrementLevel() {
     Json r = getStoreData();
@@ -152,7 +172,8 @@ std::optional<int> awardRandomPrize() {
     for (int n = 1; n <= NUM_PRIZES; ++n)
         if (!isPrizeAwarded(r, n)) open.push_back(n);
     if (open.empty()) return std::nullopt;
-    const int n = open[static_cast<size_t>(rt().random().integer(1, static_cast<long long>(open.size())) - 1)];
+    const int n =
+        open[static_cast<size_t>(rt().random().integer(1, static_cast<long long>(open.size())) - 1)];
     Json& entry = r[prizeKey(n)];
     if (!entry.is_object()) entry = Json::object();
     entry["awarded"] = true;

@@ -85,8 +85,8 @@ TEST(DisplayFactory, ImageSizesComeFromThePngHeader) {
     const auto dir = std::filesystem::temp_directory_path() / "pea_display_test";
     std::filesystem::create_directories(dir);
     // A 3 x 7 PNG header is enough: only the IHDR chunk is read.
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0,    0,   0,   3,   0,    0,    0,    7,    8, 6, 0, 0,  0};
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                 'R',  0,   0,   0,   3,    0,    0,    0,    7, 8, 6, 0,  0,   0};
     {
         std::FILE* f = std::fopen((dir / "tiny.png").string().c_str(), "wb");
         ASSERT_NE(f, nullptr);

@@ -27,7 +27,8 @@ struct Probe : Scene {
 };
 
 void registerProbes(SceneManager& m) {
-    for (const char* n : {"a", "b"}) m.registerScene(n, [n] { return std::make_unique<Probe>(n); });
+    for (const char* n : {"a", "b"})
+        m.registerScene(n, [n] { return std::make_unique<Probe>(n); });
 }
 
 } // namespace

@@ -6,7 +6,9 @@ using namespace engine;
 
 namespace {
 // Frames needed to reach a time on the 30 Hz clock.
-int framesFor(double ms) { return static_cast<int>(std::ceil(ms * 30 / 1000 - 1e-9)); }
+int framesFor(double ms) {
+    return static_cast<int>(std::ceil(ms * 30 / 1000 - 1e-9));
+}
 } // namespace
 
 TEST(Tweens, InterpolateOverTheirTimeAndCompleteOnce) {
@@ -14,11 +16,13 @@ TEST(Tweens, InterpolateOverTheirTimeAndCompleteOnce) {
     auto obj = rt->display().newRect(rt->stage(), 0, 0, 10, 10);
     int done = 0;
     rt->tweens().to(obj, {.x = 300, .alpha = 0}, {.time = 300, .onComplete = [&] { ++done; }});
-    for (int i = 0; i < 4; ++i) rt->frame();
+    for (int i = 0; i < 4; ++i)
+        rt->frame();
     EXPECT_NEAR(obj->x, 300 * (4 * 1000.0 / 30) / 300, 1e-6); // linear by default
     EXPECT_NEAR(obj->alpha, 1 - (4 * 1000.0 / 30) / 300, 1e-6);
     EXPECT_EQ(obj->y, 0); // untouched properties stay
-    for (int i = 4; i < framesFor(300); ++i) rt->frame();
+    for (int i = 4; i < framesFor(300); ++i)
+        rt->frame();
     EXPECT_EQ(obj->x, 300);
     EXPECT_EQ(done, 1);
     rt->frame();
@@ -29,7 +33,8 @@ TEST(Tweens, DelaysAndStartValuesReadWhenTheyStart) {
     auto rt = testing_support::makeRuntime();
     auto obj = rt->display().newRect(rt->stage(), 0, 0, 10, 10);
     rt->tweens().to(obj, {.x = 100}, {.time = 100, .delay = 200});
-    for (int i = 0; i < framesFor(200) - 1; ++i) rt->frame();
+    for (int i = 0; i < framesFor(200) - 1; ++i)
+        rt->frame();
     obj->x = 50; // moved before the tween begins: it starts from here
     rt->frame(); // the delay is over: start values are read
     EXPECT_NEAR(obj->x, 50, 1e-6);

@@ -1,9 +1,9 @@
 #include "FlowFixture.hpp"
 
+#include "config/sharedGeometry.hpp"
 #include "gameplay/claw.hpp"
 #include "gameplay/machine.hpp"
 #include "gameplay/winMenu.hpp"
-#include "config/sharedGeometry.hpp"
 #include "main/globals.hpp"
 #include "scenes/scene_claw.hpp"
 #include "scenes/scene_map.hpp"
@@ -13,7 +13,7 @@ using namespace game;
 using testing_support::FlowFixture;
 
 class ClawFlow : public FlowFixture {
-protected:
+  protected:
     void SetUp() override {
         start();
         listen({"button_click_sound", "claw_detach_sound", "claw_release_sound", "item_dropped", "win_sound",
@@ -35,7 +35,8 @@ protected:
         runtime->input().touchBegan(c.x, c.y);
         runtime->frame();
         runtime->input().touchMoved(c.x + 40 * direction, c.y);
-        for (int i = 0; i < frames; ++i) runtime->frame();
+        for (int i = 0; i < frames; ++i)
+            runtime->frame();
         runtime->input().touchEnded(c.x + 40 * direction, c.y);
         runtime->frame();
     }
@@ -47,16 +48,19 @@ protected:
         steer(dx > 0 ? 1 : -1, static_cast<int>(std::abs(dx) / claw::kStep));
     }
     void waitUntilStopped(int maxFrames = 200) {
-        for (int i = 0; i < maxFrames && machine::state() != machine::ClawState::Stopped; ++i) runtime->frame();
+        for (int i = 0; i < maxFrames && machine::state() != machine::ClawState::Stopped; ++i)
+            runtime->frame();
         runtime->frame();
     }
     void freezeEggs() {
-        for (const auto& e : machine::eggs()) e->dropped = true; // never grabbed, never carried
+        for (const auto& e : machine::eggs())
+            e->dropped = true; // never grabbed, never carried
     }
     int owned() {
         const auto r = fileParsing::getUserData();
         int n = 0;
-        for (int i = 1; i <= NUM_PRIZES; ++i) n += fileParsing::isPrizeAwarded(r, i);
+        for (int i = 1; i <= NUM_PRIZES; ++i)
+            n += fileParsing::isPrizeAwarded(r, i);
         return n;
     }
 };
@@ -67,7 +71,8 @@ TEST_F(ClawFlow, PlayedByTouchFromTheMapToThreePrizesAndBack) {
     fileParsing::saveShopData(r);
     go("scene_map");
     auto& map = static_cast<scene_map&>(*rt().scenes().currentScene());
-    listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "plinko", "wheel"}; // only the claw is left
+    listPlayedGames =
+        std::vector<std::string>{"pinball", "coinroll", "plinko", "wheel"}; // only the claw is left
     tapObject(map.token());
     rt().advance(500);
     drag(arc(map.wheel()->localToContent(0, 0), 200, 20, 80, 5));
@@ -117,8 +122,8 @@ TEST_F(ClawFlow, HookTurnsAt576AndComesBackToExactlyZero) {
         rt().frame();
         ys.push_back(hook->y);
     }
-    EXPECT_EQ(ys[30], 31 * 18.0);                  // 558 on the way down
-    EXPECT_EQ(ys[31], 558);                        // 576 reached, turned, and up in the same tick
+    EXPECT_EQ(ys[30], 31 * 18.0); // 558 on the way down
+    EXPECT_EQ(ys[31], 558);       // 576 reached, turned, and up in the same tick
     EXPECT_EQ(*std::max_element(ys.begin(), ys.end()), 558);
     EXPECT_EQ(ys[31 + 31], 0);
     EXPECT_EQ(machine::state(), machine::ClawState::Stopped);
@@ -201,7 +206,8 @@ TEST_F(ClawFlow, LettingGoWhileRisingDropsAtOnceAndTheHookReturns) {
     egg->dropped = false;
     steerTo(centre(egg->hitbox).x);
     pressButton();
-    for (int i = 0; i < 60 && !claw::getHasItem(); ++i) rt().frame();
+    for (int i = 0; i < 60 && !claw::getHasItem(); ++i)
+        rt().frame();
     ASSERT_EQ(claw::getItem(), egg);
     rt().frame();
     const double hookY = claw::getHookGroup()->y;
@@ -243,7 +249,8 @@ TEST_F(ClawFlow, TheThirdEggOpensTheWinPopupAndAFourthCountsOn) {
     enterClaw();
     auto& claw = static_cast<scene_claw&>(*rt().scenes().currentScene());
     EXPECT_EQ(static_cast<engine::Text&>(*claw.counterText()).text, "0");
-    for (int i = 0; i < 3; ++i) rt().bus().dispatchEvent("item_dropped");
+    for (int i = 0; i < 3; ++i)
+        rt().bus().dispatchEvent("item_dropped");
     rt().advance(500 - 1000.0 / 30);
     EXPECT_FALSE(winMenu::group() && winMenu::group()->isDescendantOf(*claw.view));
     rt().frame();
@@ -258,7 +265,8 @@ TEST_F(ClawFlow, TheThirdEggOpensTheWinPopupAndAFourthCountsOn) {
 TEST_F(ClawFlow, LeavingDuringTheWaitOpensNothing) {
     enterClaw();
     const int level = fileParsing::getUserLevel();
-    for (int i = 0; i < 3; ++i) rt().bus().dispatchEvent("item_dropped");
+    for (int i = 0; i < 3; ++i)
+        rt().bus().dispatchEvent("item_dropped");
     rt().advance(200);
     go("scene_map");
     rt().advance(2000);

@@ -1,7 +1,7 @@
 #include "FlowFixture.hpp"
 
-#include "main/gallery.hpp"
 #include "config/sharedGeometry.hpp"
+#include "main/gallery.hpp"
 #include "main/globals.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
@@ -11,7 +11,7 @@ using namespace game;
 using testing_support::FlowFixture;
 
 class MenuFlow : public FlowFixture {
-protected:
+  protected:
     void SetUp() override {
         start();
         listen({"button_sound", "menu_music", "button_music", "showBannerAd", "hideAd", "wheel_spin_sound"});
@@ -48,7 +48,8 @@ TEST_F(MenuFlow, GalleryShowsBlanksAndOwnedPrizesAndTurnsPages) {
     ASSERT_EQ(first.size(), 30u);
     EXPECT_EQ(first[6]->filename, "assets/images/gallery/awarded/prize7.png");
     EXPECT_EQ(first[0]->filename, "assets/images/gallery/blank/prize1.png");
-    for (const auto& p : first) EXPECT_NEAR(std::max(p->width() * p->xScale, p->height() * p->yScale), 110, 1e-9);
+    for (const auto& p : first)
+        EXPECT_NEAR(std::max(p->width() * p->xScale, p->height() * p->yScale), 110, 1e-9);
     // Column and row centres in the design space.
     EXPECT_NEAR(first[0]->contentBounds().centre().x, 164, 1e-6);
     EXPECT_NEAR(first[29]->contentBounds().centre().y, 898, 1e-6);
@@ -74,7 +75,8 @@ TEST_F(MenuFlow, GalleryShowsBlanksAndOwnedPrizesAndTurnsPages) {
 TEST_F(MenuFlow, GalleryOfANewPlayerIsBlankOnEveryPage) {
     tapObject(menu().asset("button_gallery"));
     for (int page = 1; page <= 4; ++page)
-        for (const auto& p : pagePictures(page)) EXPECT_NE(p->filename.find("/blank/"), std::string::npos);
+        for (const auto& p : pagePictures(page))
+            EXPECT_NE(p->filename.find("/blank/"), std::string::npos);
     tapObject(pagePictures(1)[12]);
     EXPECT_FALSE(gallery::overlay());
 }
@@ -108,7 +110,7 @@ TEST_F(MenuFlow, DemoButtonAppearsAfterTheEntryAndOpensItsAddress) {
 }
 
 class MapFlow : public FlowFixture {
-protected:
+  protected:
     void SetUp() override {
         start();
         listen({"button_sound", "wheel_spin_sound", "hideAd"});
@@ -133,9 +135,9 @@ TEST_F(MapFlow, TokenStandsOnTheSpaceOfTheLevel) {
         int level, background;
         double x, y;
     };
-    for (const Case& c : {Case{1, 1, 300, 985}, Case{14, 1, 581, 92}, Case{15, 2, 620, 1059}, Case{27, 3, 236, 1045},
-                          Case{41, 4, 288, 1073}, Case{54, 5, 564, 1056}, Case{68, 5, 524, 97},
-                          Case{69, 5, 524, 97}}) {
+    for (const Case& c :
+         {Case{1, 1, 300, 985}, Case{14, 1, 581, 92}, Case{15, 2, 620, 1059}, Case{27, 3, 236, 1045},
+          Case{41, 4, 288, 1073}, Case{54, 5, 564, 1056}, Case{68, 5, 524, 97}, Case{69, 5, 524, 97}}) {
         enterMap(c.level);
         EXPECT_EQ(map().token()->x, c.x) << c.level;
         EXPECT_EQ(map().token()->y, c.y) << c.level;
@@ -213,8 +215,8 @@ TEST_F(MapFlow, FiveSpinsPlayEveryGameOnceThenANewCycle) {
     }
     std::vector<std::string> firstCycle(chosen.begin(), chosen.begin() + 5);
     std::sort(firstCycle.begin(), firstCycle.end());
-    EXPECT_EQ(firstCycle, (std::vector<std::string>{"scene_claw", "scene_coinroll", "scene_pinball", "scene_plinko",
-                                                    "scene_wheel"}));
+    EXPECT_EQ(firstCycle, (std::vector<std::string>{"scene_claw", "scene_coinroll", "scene_pinball",
+                                                    "scene_plinko", "scene_wheel"}));
     EXPECT_EQ(listPlayedGames->size(), 1u);
     EXPECT_EQ(listPlayedGames->front(), chosen[5].substr(6));
 }

@@ -25,21 +25,23 @@ struct Blank : engine::Scene {};
 int ownedCount() {
     const auto r = fileParsing::getUserData();
     int n = 0;
-    for (int i = 1; i <= NUM_PRIZES; ++i) n += fileParsing::isPrizeAwarded(r, i);
+    for (int i = 1; i <= NUM_PRIZES; ++i)
+        n += fileParsing::isPrizeAwarded(r, i);
     return n;
 }
 
 } // namespace
 
 class Popups : public GameFixture {
-protected:
+  protected:
     std::map<std::string, int> events;
     void SetUp() override {
         start();
         rt().scenes().registerScene(sceneId("scene_claw"), [] { return std::make_unique<HostScene>(); });
         rt().scenes().registerScene(sceneId("scene_map"), [] { return std::make_unique<Blank>(); });
         for (const char* e : {"button_sound", "win_egg_sound", "game_over_sound", "options_closed"})
-            rt().bus().addEventListener(e, engine::makeListener([this, e](const engine::Event&) { ++events[e]; }));
+            rt().bus().addEventListener(
+                e, engine::makeListener([this, e](const engine::Event&) { ++events[e]; }));
         TARGET_SCENE = "scene_claw";
         changeScene("scene_claw");
         EXPECT_TRUE(runUntilScene("scene_claw"));
@@ -73,7 +75,8 @@ TEST_F(Popups, WinEggsAreLaidOutByTheirCount) {
             EXPECT_DOUBLE_EQ(egg->x, c.xs[i]);
             EXPECT_DOUBLE_EQ(egg->y, 511.2);
             EXPECT_DOUBLE_EQ(egg->xScale, 0.4);
-            EXPECT_EQ(static_cast<engine::Image&>(*egg).filename, "assets/images/eggs/" + c.kinds[i] + "_full.png");
+            EXPECT_EQ(static_cast<engine::Image&>(*egg).filename,
+                      "assets/images/eggs/" + c.kinds[i] + "_full.png");
         }
         winMenu::group()->removeSelf();
         rt().tweens().cancelTag(HostScene::kTag);
@@ -116,7 +119,8 @@ TEST_F(Popups, QuitWhileLaterEggsUnwrapLeavesTheirPrizesUnawarded) {
     winMenu::initialize(view(), HostScene::kTag);
     winMenu::showEggPrizes({"egg_red", "egg_gold", "egg_sparkle"});
     const double t0 = rt().now();
-    while (!winMenu::quitButton()->isVisible) rt().frame();
+    while (!winMenu::quitButton()->isVisible)
+        rt().frame();
     EXPECT_NEAR(rt().now() - t0, 1900, 1000.0 / 30);
     tapAndRun(384, 738.4);
     EXPECT_EQ(scene(), sceneId("scene_map"));
@@ -127,7 +131,8 @@ TEST_F(Popups, QuitWhileLaterEggsUnwrapLeavesTheirPrizesUnawarded) {
 
 TEST_F(Popups, WithEveryPrizeOwnedQuitStillAppears) {
     auto r = fileParsing::getUserData();
-    for (int n = 1; n <= NUM_PRIZES; ++n) r[fileParsing::prizeKey(n)]["awarded"] = true;
+    for (int n = 1; n <= NUM_PRIZES; ++n)
+        r[fileParsing::prizeKey(n)]["awarded"] = true;
     fileParsing::saveShopData(r);
     winMenu::initialize(view(), HostScene::kTag);
     winMenu::showEggPrizes({"egg_blue", "egg_pink"});
@@ -136,7 +141,8 @@ TEST_F(Popups, WithEveryPrizeOwnedQuitStillAppears) {
     rt().frame(); // the first egg finds nothing to award: the way out shows at once
     EXPECT_TRUE(winMenu::quitButton()->isVisible);
     rt().advance(2000);
-    for (const auto& c : winMenu::group()->children()) EXPECT_NE(c->name.rfind("prize", 0), 0u) << c->name;
+    for (const auto& c : winMenu::group()->children())
+        EXPECT_NE(c->name.rfind("prize", 0), 0u) << c->name;
     EXPECT_EQ(fileParsing::getUserLevel(), 2);
 }
 

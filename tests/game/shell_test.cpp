@@ -12,7 +12,7 @@ struct Blank : engine::Scene {};
 } // namespace
 
 class Shell : public GameFixture {
-protected:
+  protected:
     int interstitials = 0;
     void startCounting() {
         rt().bus().addEventListener("showInterstitial",
@@ -56,7 +56,8 @@ TEST_F(Shell, DeviceKeepsProgressAndTheSimulatorStartsOver) {
 TEST_F(Shell, EveryFourthCountedChangeAsksForAnInterstitial) {
     start(); // the menu is the first change, seen on the next frame
     startCounting();
-    for (const char* s : {"scene_map", "scene_claw"}) stub(s);
+    for (const char* s : {"scene_map", "scene_claw"})
+        stub(s);
     rt().frame();
     EXPECT_EQ(sceneCounter::count(), 1);
 
@@ -95,7 +96,8 @@ TEST_F(Shell, HandOffWaits200msAfterItsEntryTransition) {
     changeScene("scene_clean", {{"ignored", true}}, engine::Effect::Fade);
     rt().frame(); // the change starts at this frame's scene step
     const double transitionEnd = rt().now() + engine::SceneManager::kDefaultEffectTime;
-    while (rt().scenes().inTransition()) rt().frame();
+    while (rt().scenes().inTransition())
+        rt().frame();
     EXPECT_NEAR(rt().now(), transitionEnd, 1e-6);
     double entered = -1;
     while (rt().now() < transitionEnd + 1000 && entered < 0) {

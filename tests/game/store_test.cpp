@@ -12,7 +12,7 @@ using testing_support::GameFixture;
 namespace fs = std::filesystem;
 
 class Store : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         makeRuntime();
         NUM_PRIZES = 98;
@@ -24,10 +24,13 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    void writeFile(const fs::path& p, const std::string& text) const { std::ofstream(p, std::ios::binary) << text; }
+    void writeFile(const fs::path& p, const std::string& text) const {
+        std::ofstream(p, std::ios::binary) << text;
+    }
     void own(std::initializer_list<int> prizes) {
         auto r = fileParsing::getUserData();
-        for (int n : prizes) r[fileParsing::prizeKey(n)]["awarded"] = true;
+        for (int n : prizes)
+            r[fileParsing::prizeKey(n)]["awarded"] = true;
         fileParsing::saveShopData(r);
     }
 };
@@ -37,7 +40,8 @@ TEST_F(Store, FirstRecordAndAFreshOneAfterDelete) {
     EXPECT_EQ(r["currentLevel"], 1);
     EXPECT_EQ(r["credits"], 200);
     EXPECT_EQ(r.size(), 2u + 98u);
-    for (int n = 1; n <= 98; ++n) EXPECT_EQ(r[fileParsing::prizeKey(n)], (fileParsing::Json{{"awarded", false}}));
+    for (int n = 1; n <= 98; ++n)
+        EXPECT_EQ(r[fileParsing::prizeKey(n)], (fileParsing::Json{{"awarded", false}}));
     EXPECT_TRUE(fs::exists(record()));
     fileParsing::incrementLevel();
     fileParsing::deleteUserData();
@@ -58,7 +62,8 @@ TEST_F(Store, AwardsOnlyPrizesNotOwnedUntilNoneAreLeft) {
     }
     auto r = fileParsing::getUserData();
     int owned = 0;
-    for (int n = 1; n <= 98; ++n) owned += fileParsing::isPrizeAwarded(r, n);
+    for (int n = 1; n <= 98; ++n)
+        owned += fileParsing::isPrizeAwarded(r, n);
     EXPECT_EQ(owned, 25);
     while (fileParsing::awardRandomPrize()) {
     }
@@ -83,7 +88,8 @@ TEST_F(Store, UndecodableRecordIsMovedAsideNotLost) {
     engine::console::Capture cap;
     EXPECT_EQ(fileParsing::getUserLevel(), 1);
     EXPECT_EQ(cap.lines().size(), 1u);
-    EXPECT_EQ(readFile(documents / "userShopData.json.corrupt"), "{\"currentLevel\": 12, \"prize4\": {\"awar");
+    EXPECT_EQ(readFile(documents / "userShopData.json.corrupt"),
+              "{\"currentLevel\": 12, \"prize4\": {\"awar");
     EXPECT_TRUE(fileParsing::getUserData().is_object());
     // A second bad file does not overwrite the first one set aside.
     writeFile(record(), "[1, 2, 3]");
@@ -99,7 +105,8 @@ TEST_F(Store, WrongTypedValuesAreReadSanely) {
     };
     for (const Case& c : {Case{"\"12\"", 1}, Case{"0", 1}, Case{"-4", 1}, Case{"7.8", 7}, Case{"null", 1},
                           Case{"{}", 1}, Case{"3", 3}}) {
-        writeFile(record(), std::string("{\"currentLevel\": ") + c.level + ", \"prize5\": \"yes\", \"prize6\": []}");
+        writeFile(record(),
+                  std::string("{\"currentLevel\": ") + c.level + ", \"prize5\": \"yes\", \"prize6\": []}");
         EXPECT_EQ(fileParsing::getUserLevel(), c.expected) << c.level;
         fileParsing::incrementLevel();
         EXPECT_EQ(fileParsing::getUserLevel(), c.expected + 1) << c.level;

@@ -20,7 +20,7 @@ struct ImageSize {
 std::optional<ImageSize> readPngSize(const std::filesystem::path& file);
 
 class Display {
-public:
+  public:
     explicit Display(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 
     const std::filesystem::path& resourceDir() const { return resourceDir_; }
@@ -39,12 +39,12 @@ public:
     // Centred on (x, y).
     RectRef newRect(const GroupRef& parent, double x, double y, double w, double h);
     // One line, or a wrapping box when boxWidth > 0; centred on (x, y).
-    TextRef newText(const GroupRef& parent, const std::string& text, double x, double y, const std::string& font,
-                    double size, double boxWidth = 0, double boxHeight = 0);
+    TextRef newText(const GroupRef& parent, const std::string& text, double x, double y,
+                    const std::string& font, double size, double boxWidth = 0, double boxHeight = 0);
 
     static constexpr double kPlaceholderSize = 64;
 
-private:
+  private:
     std::filesystem::path resourceDir_;
     std::map<std::string, std::optional<ImageSize>> sizes_;
 };

@@ -15,7 +15,9 @@ namespace engine {
 using HandlerFn = std::function<bool(const Event&)>;
 using Handler = std::shared_ptr<const HandlerFn>;
 
-inline Handler makeHandler(HandlerFn fn) { return std::make_shared<const HandlerFn>(std::move(fn)); }
+inline Handler makeHandler(HandlerFn fn) {
+    return std::make_shared<const HandlerFn>(std::move(fn));
+}
 // Convenience for handlers that never consume.
 inline Handler makeListener(std::function<void(const Event&)> fn) {
     return makeHandler([fn = std::move(fn)](const Event& e) {
@@ -28,7 +30,7 @@ inline Handler makeListener(std::function<void(const Event&)> fn) {
 // attached more than once; each attachment is called. Removal takes away one attachment.
 // Adding or removing during a dispatch is safe: a handler removed mid-dispatch is not called.
 class ListenerTable {
-public:
+  public:
     void add(const std::string& name, const Handler& h);
     bool remove(const std::string& name, const Handler& h);
     void clear();
@@ -40,7 +42,7 @@ public:
     // returns true ends the delivery. Returns whether any handler returned true.
     bool dispatch(const Event& e, bool stopWhenHandled) const;
 
-private:
+  private:
     struct Entry {
         Handler handler;
         bool attached = true;
@@ -50,7 +52,7 @@ private:
 
 // The application-wide bus. Every listener has run when dispatch returns.
 class EventBus {
-public:
+  public:
     void addEventListener(const std::string& name, const Handler& h) { table_.add(name, h); }
     bool removeEventListener(const std::string& name, const Handler& h) { return table_.remove(name, h); }
     bool hasEventListener(const std::string& name) const { return table_.has(name); }
@@ -62,7 +64,7 @@ public:
     }
     void clear() { table_.clear(); }
 
-private:
+  private:
     ListenerTable table_;
 };
 

@@ -22,7 +22,8 @@ struct Bounds {
     Bounds unite(const Bounds& o) const {
         if (isEmpty()) return o;
         if (o.isEmpty()) return *this;
-        return {std::min(xMin, o.xMin), std::min(yMin, o.yMin), std::max(xMax, o.xMax), std::max(yMax, o.yMax)};
+        return {std::min(xMin, o.xMin), std::min(yMin, o.yMin), std::max(xMax, o.xMax),
+                std::max(yMax, o.yMax)};
     }
 };
 
@@ -37,7 +38,7 @@ struct Affine {
         return {cs, sn, -sn, cs, 0, 0};
     }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
