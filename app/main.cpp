@@ -1,38 +1,69 @@
-// prize-egg-arcade: the game's executable.
+// prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
+// offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
+#include "main/main.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
-#include "main/main.hpp"
+#include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/InputMapper.hpp"
+#include "engine/platform/InputScript.hpp"
+#include "engine/platform/MixerAudio.hpp"
+#include "engine/platform/OffscreenTarget.hpp"
+#include "engine/platform/TreeDump.hpp"
+#include "engine/platform/UrlOpener.hpp"
+#include "engine/platform/Window.hpp"
 
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
+namespace platform = engine::platform;
 
 namespace {
+
+constexpr double kContentWidth = 768, kContentHeight = 1136;
 
 struct Options {
     bool headless = false;
     std::optional<long> frames;
+    std::optional<fs::path> input, screenshot, dump;
     std::optional<fs::path> dataDir, resources;
     std::optional<unsigned long long> seed;
     bool simulator = false;
+    bool traceInput = false;
+    int windowWidth = 0, windowHeight = 0;
 };
 
 void usage(std::ostream& out) {
     out << "Usage: prize-egg-arcade [options]\n"
-           "  --headless          run without a window\n"
-           "  --frames N          run N frames, then exit\n"
+           "\n"
+           "Runs the game in a window (F11: full screen). Options:\n"
+           "  --headless          run without a window, drawing into an offscreen 768 x 1136 target\n"
+           "  --frames N          run N frames (30 per second of game time), then exit;\n"
+           "                      headless default: 1, or until the --input script has played out\n"
+           "  --input FILE        play the timed touches, taps and drags in FILE (design units);\n"
+           "                      one per line: TIME_MS tap X Y | down X Y | move X Y | up X Y |\n"
+           "                      cancel X Y | drag X1 Y1 X2 Y2 DURATION_MS   (# starts a comment)\n"
+           "  --screenshot FILE   write the last frame as a 768 x 1136 PNG at exit\n"
+           "  --dump FILE         write the current scene's display tree as JSON at exit\n"
            "  --data-dir DIR      where the player record is kept (default: the user's data folder)\n"
            "  --resources DIR     the game's resources (default: resources/ beside the executable)\n"
            "  --seed N            fix the random generator for a reproducible run\n"
            "  --simulator         behave as the desktop simulator (every start with a new record)\n"
-           "  --help              this text\n";
+           "  --window-size WxH   the window's size in points (default: from the desktop)\n"
+           "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
+           "  --help              this text\n"
+           "\n"
+           "Exit codes: 0 done; 1 the window, a screenshot or a dump failed; 2 bad command line or\n"
+           "unreadable input file.\n";
 }
 
 bool parseNumber(const std::string& s, long long& out) {
@@ -43,6 +74,17 @@ bool parseNumber(const std::string& s, long long& out) {
     } catch (...) {
         return false;
     }
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !parseNumber(s.substr(0, x), a) || !parseNumber(s.substr(x + 1), b))
+        return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
 }
 
 // Returns nothing (after a message) for a bad command line.
@@ -65,11 +107,14 @@ std::optional<Options> parse(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--simulator") {
             o.simulator = true;
+        } else if (a == "--trace-input") {
+            o.traceInput = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
             if (!parseNumber(*v, n) || n < 0) {
-                std::cerr << "prize-egg-arcade: --frames takes a whole number of frames, not '" << *v << "'\n";
+                std::cerr << "prize-egg-arcade: --frames takes a whole number of frames, not '" << *v
+                          << "'\n";
                 return std::nullopt;
             }
             o.frames = static_cast<long>(n);
@@ -81,14 +126,28 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
-        } else if (a == "--data-dir") {
-            auto v = value("--data-dir");
+        } else if (a == "--window-size") {
+            auto v = value("--window-size");
             if (!v) return std::nullopt;
-            o.dataDir = *v;
-        } else if (a == "--resources") {
-            auto v = value("--resources");
+            if (!parseSize(*v, o.windowWidth, o.windowHeight)) {
+                std::cerr << "prize-egg-arcade: --window-size takes WIDTHxHEIGHT (e.g. 480x710), not '" << *v
+                          << "'\n";
+                return std::nullopt;
+            }
+        } else if (a == "--input" || a == "--screenshot" || a == "--dump" || a == "--data-dir" ||
+                   a == "--resources") {
+            auto v = value(a.c_str());
             if (!v) return std::nullopt;
-            o.resources = *v;
+            if (v->empty()) {
+                std::cerr << "prize-egg-arcade: " << a << " needs a non-empty value\n";
+                return std::nullopt;
+            }
+            auto& slot = a == "--input"        ? o.input
+                         : a == "--screenshot" ? o.screenshot
+                         : a == "--dump"       ? o.dump
+                         : a == "--data-dir"   ? o.dataDir
+                                               : o.resources;
+            slot = *v;
         } else {
             std::cerr << "prize-egg-arcade: unknown option '" << a << "' (see --help)\n";
             return std::nullopt;
@@ -111,11 +170,34 @@ fs::path defaultDataDir() {
     return p;
 }
 
+std::string traceLine(engine::Phase p, double x, double y) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "INPUT %s %.1f %.1f", engine::phaseName(p), x, y);
+    return buf;
+}
+
+// Frames a headless run needs for the script to play out: up to the frame that delivers the
+// last action, and one more so that its effects are drawn.
+long framesForScript(const platform::InputScript& s, double frameMs) {
+    if (s.actions().empty()) return 1;
+    return static_cast<long>(std::ceil(s.endMs() / frameMs - 1e-6)) + 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::optional<Options> opt = parse(argc, argv);
     if (!opt) return 2;
+
+    std::optional<platform::InputScript> script;
+    if (opt->input) {
+        std::string error;
+        script = platform::InputScript::load(*opt->input, error);
+        if (!script) {
+            std::cerr << "prize-egg-arcade: --input " << opt->input->string() << ": " << error << "\n";
+            return 2;
+        }
+    }
 
     engine::RuntimeConfig cfg;
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
@@ -128,17 +210,89 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
+    const fs::path resources = cfg.platform.resourceDir;
+    // Headless runs keep the recording backend: silent, and timed by the game clock alone.
+    if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
+    cfg.contentWidth = kContentWidth;
+    cfg.contentHeight = kContentHeight;
 
-    engine::Runtime runtime(std::move(cfg));
-    if (opt->seed) runtime.random().fixSeed(*opt->seed);
-    game::startup(runtime);
-    runtime.applicationStart();
+    // Fonts first: the display list measures texts with them from the first text on.
+    auto fonts = std::make_shared<platform::FontLibrary>(resources);
+    fonts->install();
 
-    const long frames = opt->frames.value_or(opt->headless ? 1 : 0);
-    if (!opt->headless) {
-        std::cerr << "prize-egg-arcade: this build runs headless only; use --headless\n";
-        return 2;
+    int status = 0;
+    {
+        engine::Runtime runtime(std::move(cfg));
+        if (opt->seed) runtime.random().fixSeed(*opt->seed);
+
+        std::unique_ptr<platform::OffscreenTarget> offscreen;
+        std::unique_ptr<platform::Window> window;
+        if (opt->headless) {
+            offscreen = std::make_unique<platform::OffscreenTarget>(
+                resources, fonts, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
+            if (!offscreen->valid()) return 1;
+            runtime.setRenderer(&offscreen->renderer());
+        } else {
+            platform::WindowOptions wo;
+            wo.width = opt->windowWidth;
+            wo.height = opt->windowHeight;
+            window = platform::Window::open(wo, resources, fonts);
+            if (!window) {
+                std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";
+                return 1;
+            }
+            runtime.setRenderer(&window->renderer());
+            runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
+        }
+
+        game::startup(runtime);
+        runtime.applicationStart();
+
+        if (script && opt->traceInput)
+            script->onQueued = [](const platform::InputScript::Action& a) {
+                engine::console::print(traceLine(a.phase, a.x, a.y));
+            };
+        auto queue = [&](double nowMs) {
+            if (script) script->queueDue(runtime.input(), nowMs);
+        };
+
+        if (opt->headless) {
+            const long frames =
+                opt->frames.value_or(script ? framesForScript(*script, runtime.frameMs()) : 1);
+            for (long i = 0; i < frames; ++i) {
+                queue(runtime.now());
+                runtime.frame();
+            }
+        } else {
+            platform::InputMapper mapper(runtime.input(), kContentWidth, kContentHeight);
+            if (opt->traceInput)
+                mapper.trace = [](engine::Phase p, double x, double y) {
+                    engine::console::print(traceLine(p, x, y));
+                };
+            platform::LoopOptions lo;
+            lo.frames = opt->frames.value_or(0);
+            lo.beforeFrame = queue;
+            platform::runWindowed(runtime, *window, mapper, lo);
+        }
+
+        if (opt->screenshot) {
+            bool ok = false;
+            if (offscreen) {
+                ok = offscreen->savePng(*opt->screenshot);
+            } else {
+                // The window draws at its own size: draw the last frame again at design resolution.
+                platform::OffscreenTarget shot(resources, fonts, static_cast<int>(kContentWidth),
+                                               static_cast<int>(kContentHeight));
+                if (shot.valid()) {
+                    shot.renderer().render(*runtime.stage());
+                    ok = shot.savePng(*opt->screenshot);
+                }
+            }
+            if (!ok) status = 1;
+        }
+        if (opt->dump && !platform::writeSceneDump(runtime, *opt->dump)) status = 1;
+        runtime.setRenderer(nullptr);
     }
-    for (long i = 0; i < frames; ++i) runtime.frame();
-    return 0;
+    SDL_Quit();
+    return status;
 }

@@ -8,7 +8,7 @@
 namespace game {
 
 class scene_claw : public engine::Scene {
-  public:
+public:
     static constexpr const char* kTag = "scene_claw";
     static constexpr int kEggsToWin = 3;
     static constexpr double kWinDelayMs = 500;
@@ -20,7 +20,7 @@ class scene_claw : public engine::Scene {
     int counter() const { return counter_; }
     engine::ObjectRef counterText() const { return counterText_; }
 
-  private:
+private:
     void drawCounter();
     int counter_ = 0;
     engine::TextRef counterText_;

@@ -8,12 +8,12 @@
 namespace game {
 
 class scene_clean : public engine::Scene {
-  public:
+public:
     static constexpr double kHandOffDelayMs = 200;
     void show(const engine::Fields& params) override;
     void destroy() override;
 
-  private:
+private:
     engine::TimerId timer_ = 0;
 };
 

@@ -10,7 +10,7 @@
 namespace game {
 
 class scene_map : public engine::Scene {
-  public:
+public:
     static constexpr const char* kTag = "map";
     static constexpr double kSpinTarget = 1440;
     static constexpr double kFirstSpinMs = 1000, kSecondSpinMs = 2200, kSettleMs = 400;
@@ -25,7 +25,7 @@ class scene_map : public engine::Scene {
     engine::GroupRef overlay() const { return overlay_; }
     bool spinning() const { return spinning_; }
 
-  private:
+private:
     void openWheel();
     bool onWheelTouch(const engine::Event& e);
     void spin();

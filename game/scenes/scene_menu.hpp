@@ -11,7 +11,7 @@
 namespace game {
 
 class scene_menu : public engine::Scene {
-  public:
+public:
     static constexpr const char* kTag = "mainmenu";
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
@@ -20,7 +20,7 @@ class scene_menu : public engine::Scene {
     engine::ObjectRef asset(const std::string& name) const;
     engine::ObjectRef demoButton() const { return demo_; }
 
-  private:
+private:
     std::map<std::string, engine::ObjectRef> assets_;
     engine::ImageRef demo_;
 };

@@ -46,7 +46,7 @@ inline constexpr double kTouchableAlpha = 0.01;
 // A text with a black shadow copy below and to the left. Its colour operation tints only
 // the front copy.
 class ShadowText : public engine::Group {
-  public:
+public:
     static constexpr double kShadowX = -3, kShadowY = 3;
     engine::TextRef back, front;
     void setFillColor(const engine::Color& c);

@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class FlowFixture : public GameFixture {
-  protected:
+protected:
     // Every event heard on the bus, in order, with the scene current when it was heard.
     std::vector<std::pair<std::string, std::string>> heard;
     std::map<std::string, engine::Fields> lastFields;

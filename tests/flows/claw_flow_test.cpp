@@ -13,7 +13,7 @@ using namespace game;
 using testing_support::FlowFixture;
 
 class ClawFlow : public FlowFixture {
-  protected:
+protected:
     void SetUp() override {
         start();
         listen({"button_click_sound", "claw_detach_sound", "claw_release_sound", "item_dropped", "win_sound",

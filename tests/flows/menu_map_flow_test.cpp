@@ -11,7 +11,7 @@ using namespace game;
 using testing_support::FlowFixture;
 
 class MenuFlow : public FlowFixture {
-  protected:
+protected:
     void SetUp() override {
         start();
         listen({"button_sound", "menu_music", "button_music", "showBannerAd", "hideAd", "wheel_spin_sound"});
@@ -110,7 +110,7 @@ TEST_F(MenuFlow, DemoButtonAppearsAfterTheEntryAndOpensItsAddress) {
 }
 
 class MapFlow : public FlowFixture {
-  protected:
+protected:
     void SetUp() override {
         start();
         listen({"button_sound", "wheel_spin_sound", "hideAd"});

@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& o, const Change& c) {
 } // namespace
 
 class Anim : public Framework {
-  protected:
+protected:
     animation::AnimationRef make(int frames, int delay, int loops, const char* style = nullptr) {
         nlohmann::json spec = {{"type", "animation"}, {"name", "coin"}, {"filename", "anim/f"},
                                {"frames", frames},    {"width", 30},    {"height", 20},

@@ -7,7 +7,7 @@ using fw_test::Framework;
 using fw_test::Recorder;
 
 class Collision : public Framework {
-  protected:
+protected:
     engine::RectRef box(double xMin, double yMin, double w, double h) {
         auto r = rt().display().newRect(rt().stage(), xMin + w / 2, yMin + h / 2, w, h);
         return r;

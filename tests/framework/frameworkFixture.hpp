@@ -113,7 +113,7 @@ inline constexpr std::array<Png, 12> kImages{{
 }};
 
 class Framework : public ::testing::Test {
-  protected:
+protected:
     fs::path resources, documents;
     std::unique_ptr<engine::Runtime> runtime;
     engine::RecordingAudio* audio = nullptr;
@@ -153,7 +153,7 @@ class Framework : public ::testing::Test {
 
 // Every event of the given names, in the order they were sent.
 class Recorder {
-  public:
+public:
     Recorder(engine::EventBus& bus, std::initializer_list<const char*> names) {
         for (const char* n : names)
             bus.addEventListener(

@@ -8,7 +8,7 @@ using fw_test::Framework;
 using fw_test::Recorder;
 
 class Touch : public Framework {
-  protected:
+protected:
     engine::GroupRef view;
     assetManager::AssetTable a;
     // What reaches the full-screen rectangle under everything.

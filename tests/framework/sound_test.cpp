@@ -11,7 +11,7 @@ using namespace game;
 using fw_test::Framework;
 
 class Sound : public Framework {
-  protected:
+protected:
     void SetUp() override {
         Framework::SetUp();
         soundManager::initialize();

@@ -33,7 +33,7 @@ int ownedCount() {
 } // namespace
 
 class Popups : public GameFixture {
-  protected:
+protected:
     std::map<std::string, int> events;
     void SetUp() override {
         start();

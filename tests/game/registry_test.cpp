@@ -6,7 +6,7 @@ using namespace game;
 using testing_support::GameFixture;
 
 class Registry : public GameFixture {
-  protected:
+protected:
     void SetUp() override {
         makeRuntime();
         eventManager::initialize();

@@ -12,7 +12,7 @@ struct Blank : engine::Scene {};
 } // namespace
 
 class Shell : public GameFixture {
-  protected:
+protected:
     int interstitials = 0;
     void startCounting() {
         rt().bus().addEventListener("showInterstitial",

@@ -12,7 +12,7 @@ using testing_support::GameFixture;
 namespace fs = std::filesystem;
 
 class Store : public GameFixture {
-  protected:
+protected:
     void SetUp() override {
         makeRuntime();
         NUM_PRIZES = 98;

@@ -73,7 +73,7 @@ double dbfs(double linear16) {
 }
 
 class Sounds : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         // No sound card is needed to decode; keep an explicit choice from the environment.
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -26,7 +26,7 @@ inline std::filesystem::path freshDir(const std::string& label) {
 }
 
 class GameFixture : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path documents;
     std::unique_ptr<engine::Runtime> runtime;
     engine::RecordingAudio* audio = nullptr;

@@ -10,7 +10,7 @@ namespace engine {
 using SoundId = int; // 0: not loaded
 
 class Audio {
-  public:
+public:
     static constexpr int kChannels = 31;
     virtual ~Audio() = default;
     // Loads a file fully into memory; 0 when it cannot be loaded.
@@ -27,7 +27,7 @@ class Audio {
 
 // Records every call and simulates playback time, for tests and headless runs.
 class RecordingAudio : public Audio {
-  public:
+public:
     struct Play {
         int channel;
         std::string file;
@@ -52,7 +52,7 @@ class RecordingAudio : public Audio {
     std::vector<int> stops;
     const std::string& fileOf(SoundId id) const { return loaded.at(static_cast<size_t>(id - 1)); }
 
-  private:
+private:
     struct Channel {
         bool active = false;
         double remaining = 0; // ms; negative: for ever

@@ -10,7 +10,7 @@ void print(const std::string& line);
 
 // While alive, every printed line is also recorded here (and still echoed unless quiet).
 class Capture {
-  public:
+public:
     explicit Capture(bool quiet = true);
     ~Capture();
     Capture(const Capture&) = delete;
@@ -21,7 +21,7 @@ class Capture {
     size_t count(const std::string& line) const;
     void clear() { lines_.clear(); }
 
-  private:
+private:
     friend void print(const std::string& line);
     std::vector<std::string> lines_;
     bool quiet_;

@@ -20,7 +20,7 @@ struct ImageSize {
 std::optional<ImageSize> readPngSize(const std::filesystem::path& file);
 
 class Display {
-  public:
+public:
     explicit Display(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 
     const std::filesystem::path& resourceDir() const { return resourceDir_; }
@@ -44,7 +44,7 @@ class Display {
 
     static constexpr double kPlaceholderSize = 64;
 
-  private:
+private:
     std::filesystem::path resourceDir_;
     std::map<std::string, std::optional<ImageSize>> sizes_;
 };

@@ -23,7 +23,7 @@ using GroupRef = std::shared_ptr<Group>;
 enum class Kind { Group, Image, Rect, Text };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-  public:
+public:
     explicit DisplayObject(Kind kind) : kind_(kind) {}
     virtual ~DisplayObject() = default;
     DisplayObject(const DisplayObject&) = delete;
@@ -109,7 +109,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // Delivers to this object's listeners, stopping at the first that consumes.
     bool dispatchEvent(const Event& e) const;
 
-  protected:
+protected:
     friend class Group;
     virtual void markRemoved();
     Kind kind_;
@@ -120,7 +120,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 };
 
 class Group : public DisplayObject {
-  public:
+public:
     Group() : DisplayObject(Kind::Group) { type = "displayGroup"; }
 
     // Inserting takes the child out of its previous parent first; it lands on top.
@@ -147,7 +147,7 @@ class Group : public DisplayObject {
     Bounds contentBounds() const override;
     bool hitTest(double cx, double cy) const override;
 
-  private:
+private:
     friend class DisplayObject;
     void detach(const DisplayObject& child);
     void markRemoved() override;
@@ -155,7 +155,7 @@ class Group : public DisplayObject {
 };
 
 class Image : public DisplayObject {
-  public:
+public:
     Image(std::string file, double w, double h, bool missing)
         : DisplayObject(Kind::Image), filename(std::move(file)), missing(missing) {
         width_ = w;
@@ -167,7 +167,7 @@ class Image : public DisplayObject {
 };
 
 class RectShape : public DisplayObject {
-  public:
+public:
     RectShape(double w, double h) : DisplayObject(Kind::Rect) {
         width_ = w;
         height_ = h;
@@ -175,7 +175,7 @@ class RectShape : public DisplayObject {
 };
 
 class Text : public DisplayObject {
-  public:
+public:
     Text() : DisplayObject(Kind::Text) {}
     std::string text;
     std::string font; // empty: the default font

@@ -30,7 +30,7 @@ inline Handler makeListener(std::function<void(const Event&)> fn) {
 // attached more than once; each attachment is called. Removal takes away one attachment.
 // Adding or removing during a dispatch is safe: a handler removed mid-dispatch is not called.
 class ListenerTable {
-  public:
+public:
     void add(const std::string& name, const Handler& h);
     bool remove(const std::string& name, const Handler& h);
     void clear();
@@ -42,7 +42,7 @@ class ListenerTable {
     // returns true ends the delivery. Returns whether any handler returned true.
     bool dispatch(const Event& e, bool stopWhenHandled) const;
 
-  private:
+private:
     struct Entry {
         Handler handler;
         bool attached = true;
@@ -52,7 +52,7 @@ class ListenerTable {
 
 // The application-wide bus. Every listener has run when dispatch returns.
 class EventBus {
-  public:
+public:
     void addEventListener(const std::string& name, const Handler& h) { table_.add(name, h); }
     bool removeEventListener(const std::string& name, const Handler& h) { return table_.remove(name, h); }
     bool hasEventListener(const std::string& name) const { return table_.has(name); }
@@ -64,7 +64,7 @@ class EventBus {
     }
     void clear() { table_.clear(); }
 
-  private:
+private:
     ListenerTable table_;
 };
 

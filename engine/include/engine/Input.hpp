@@ -26,7 +26,7 @@ enum class Phase { Began, Moved, Ended, Cancelled };
 const char* phaseName(Phase p);
 
 class Input {
-  public:
+public:
     static constexpr double kTapSlop = 12;
 
     Input(Group& stage, EventBus& bus) : stage_(stage), bus_(bus) {}
@@ -55,7 +55,7 @@ class Input {
     // Top-most first list of the objects under the point (used by routing and tools).
     std::vector<ObjectRef> objectsAt(double x, double y) const;
 
-  private:
+private:
     struct Pending {
         Phase phase;
         double x, y;

@@ -15,7 +15,7 @@ struct PlatformConfig {
 };
 
 class Platform {
-  public:
+public:
     explicit Platform(PlatformConfig cfg) : cfg_(std::move(cfg)) {}
 
     const std::filesystem::path& resourceDir() const { return cfg_.resourceDir; }
@@ -33,7 +33,7 @@ class Platform {
     void setUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
     const std::vector<std::string>& openedUrls() const { return opened_; }
 
-  private:
+private:
     PlatformConfig cfg_;
     bool statusBarHidden_ = false, busy_ = false;
     std::function<bool(const std::string&)> opener_;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-  public:
+public:
     void seed(std::uint64_t s) { gen_.seed(s); }
     // Seeds from the clock in whole seconds, unless a fixed seed was set for the run.
     void seedFromClock();
@@ -23,7 +23,7 @@ class Random {
     // A number in [0, 1).
     double uniform();
 
-  private:
+private:
     std::mt19937_64 gen_{1};
     bool fixed_ = false;
 };

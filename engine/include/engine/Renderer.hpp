@@ -6,7 +6,7 @@ namespace engine {
 class Group;
 
 class Renderer {
-  public:
+public:
     virtual ~Renderer() = default;
     virtual void render(const Group& stage) = 0;
 };

@@ -39,7 +39,7 @@ struct RuntimeConfig {
 };
 
 class Runtime {
-  public:
+public:
     explicit Runtime(RuntimeConfig cfg);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -80,7 +80,7 @@ class Runtime {
     void applicationSuspend();
     void applicationResume();
 
-  private:
+private:
     void systemEvent(const char* type);
     double contentWidth_, contentHeight_;
     int fps_;

@@ -23,7 +23,7 @@ class Input;
 enum class Effect { None, Fade, SlideLeft, SlideRight };
 
 class Scene {
-  public:
+public:
     virtual ~Scene() = default;
     virtual void create(const Fields& params) { (void)params; }
     virtual void show(const Fields& params) { (void)params; }
@@ -37,7 +37,7 @@ class Scene {
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
 
 class SceneManager {
-  public:
+public:
     static constexpr double kDefaultEffectTime = 400; // ms, for every effect
 
     SceneManager(Group& stage, Input& input, double contentWidth)
@@ -61,7 +61,7 @@ class SceneManager {
     // Carries out pending changes and advances the running transition.
     void advance(double dtMs);
 
-  private:
+private:
     struct Request {
         std::string name;
         Effect effect;

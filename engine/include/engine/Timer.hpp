@@ -10,7 +10,7 @@ namespace engine {
 using TimerId = std::uint64_t;
 
 class TimerManager {
-  public:
+public:
     // Calls fn once the delay has passed (on the first frame at or after it). iterations > 1
     // repeats; 0 repeats for ever.
     TimerId performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1);
@@ -24,7 +24,7 @@ class TimerManager {
 
     void advance(double dtMs);
 
-  private:
+private:
     struct Timer {
         TimerId id;
         double delay, elapsed;

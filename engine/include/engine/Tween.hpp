@@ -35,7 +35,7 @@ struct TweenOptions {
 using TweenId = std::uint64_t;
 
 class TweenManager {
-  public:
+public:
     // Tweens the target's properties to the given values. A tween whose target has been
     // removed is dropped without touching it and without its completion.
     TweenId to(const ObjectRef& target, const TweenProps& props, TweenOptions options);
@@ -56,7 +56,7 @@ class TweenManager {
     // start order; tweens started by a completion first advance on the next call.
     void advance(double dtMs);
 
-  private:
+private:
     struct Tween {
         TweenId id = 0;
         std::weak_ptr<DisplayObject> target;

@@ -15,7 +15,7 @@ using ObjectRef = std::shared_ptr<DisplayObject>;
 // A small variant: none, bool, number, string, display object, or an opaque value
 // (listener records and other structures the engine does not need to understand).
 class Value {
-  public:
+public:
     Value() = default;
     Value(bool b) : v_(b) {}
     Value(int n) : v_(static_cast<double>(n)) {}
@@ -49,7 +49,7 @@ class Value {
     // opaque values never equal.
     bool operator==(const Value& other) const;
 
-  private:
+private:
     std::variant<std::monostate, bool, double, std::string, ObjectRef, std::any> v_;
 };
 

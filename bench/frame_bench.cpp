@@ -1,0 +1,235 @@
+// Frame cost (update only; update and software rendering) for a scene of 200 images and 50
+// texts, and the time from process start to the first rendered frame of the game, headless.
+// Each is printed next to its floor from the same run: one clear and present of a 768 x 1136
+// software target, in process and as a whole process.
+
+#include "engine/Runtime.hpp"
+#include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/OffscreenTarget.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+const fs::path& benchDir() {
+    static const fs::path dir = [] {
+        auto d = fs::temp_directory_path() / "pea-bench";
+        fs::create_directories(d / "images");
+        fs::create_directories(d / "data");
+        // Ten 96 x 96 images with soft edges, so blending does real work.
+        for (int i = 0; i < 10; ++i) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_RGBA32);
+            for (int y = 0; y < 96; ++y)
+                for (int x = 0; x < 96; ++x) {
+                    const int dx = x - 48, dy = y - 48, r2 = dx * dx + dy * dy;
+                    const Uint8 a = r2 < 40 * 40 ? 255 : r2 < 48 * 48 ? 128 : 0;
+                    static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = SDL_MapRGBA(
+                        s->format, static_cast<Uint8>(25 * i), static_cast<Uint8>(255 - 20 * i), 200, a);
+                }
+            IMG_SavePNG(s, (d / "images" / ("ball" + std::to_string(i) + ".png")).c_str());
+            SDL_FreeSurface(s);
+        }
+        return d;
+    }();
+    return dir;
+}
+
+// 200 images in 10 scaled groups and 50 texts, two of them counters that change every frame
+// as the games' scores do. A typical screen: every image moves each frame, one in ten also
+// turns (wheels, eggs), one in ten is tinted and translucent, the rest are plain and upright.
+// The worst case turns, tints and fades every image and turns every group.
+struct Scene250 {
+    explicit Scene250(bool allTurning) {
+        RuntimeConfig cfg;
+        cfg.platform.resourceDir = benchDir();
+        cfg.platform.documentsDir = benchDir() / "data";
+        rt = std::make_unique<Runtime>(std::move(cfg));
+        fonts = std::make_shared<platform::FontLibrary>(benchDir());
+        fonts->install();
+        Display& d = rt->display();
+        for (int g = 0; g < 10; ++g) {
+            auto group = d.newGroup(rt->stage());
+            group->setPosition(100 + 60 * g, 150 + 80 * g);
+            group->setScale(0.8 + 0.04 * g, 0.8 + 0.04 * g);
+            if (allTurning) group->rotation = 3 * g;
+            groups.push_back(group);
+            for (int i = 0; i < 20; ++i) {
+                auto img = d.newImage(group, "images/ball" + std::to_string((g + i) % 10) + ".png");
+                img->setPosition(30.0 * (i % 5) - 60, 30.0 * (i / 5) - 45);
+                if (allTurning || i % 10 == 5) {
+                    img->alpha = 0.6 + 0.02 * i;
+                    img->setFillColor(1, 0.9, 0.8);
+                }
+                images.push_back(img);
+            }
+        }
+        for (int t = 0; t < 50; ++t) {
+            auto text = d.newText(rt->stage(), "Prize " + std::to_string(t), 60 + 130 * (t % 5),
+                                  40 + 105 * (t / 5), "", 20 + t % 4 * 6);
+            text->setFillColor(1, 1, t % 2 ? 1 : 0);
+            texts.push_back(text);
+        }
+        rt->addFrameHook([this, allTurning](double) {
+            for (size_t i = 0; i < images.size(); ++i) {
+                if (allTurning || i % 10 == 0) images[i]->rotation += 2;
+                images[i]->x += (tick % 60 < 30) ? 0.5 : -0.5;
+            }
+            if (allTurning)
+                for (auto& g : groups)
+                    g->rotation += 0.5;
+            ++tick;
+            texts[0]->text = std::to_string(tick);
+            texts[1]->text = std::to_string(tick * 7);
+        });
+    }
+    ~Scene250() {
+        rt->setRenderer(nullptr);
+        rt.reset();
+    }
+    std::unique_ptr<Runtime> rt;
+    std::shared_ptr<platform::FontLibrary> fonts;
+    std::vector<GroupRef> groups;
+    std::vector<ImageRef> images;
+    std::vector<TextRef> texts;
+    long tick = 0;
+};
+
+void BM_Floor_ClearAndPresent(benchmark::State& state) {
+    platform::OffscreenTarget target(benchDir(), nullptr);
+    SDL_Renderer* r = target.renderer().sdl();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+    }
+}
+BENCHMARK(BM_Floor_ClearAndPresent)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame_UpdateOnly(benchmark::State& state) {
+    Scene250 scene(false);
+    for (auto _ : state)
+        scene.rt->frame();
+}
+BENCHMARK(BM_Frame_UpdateOnly)->Unit(benchmark::kMicrosecond);
+
+void frameWithRendering(benchmark::State& state, bool allTurning) {
+    Scene250 scene(allTurning);
+    platform::OffscreenTarget target(benchDir(), scene.fonts);
+    scene.rt->setRenderer(&target.renderer());
+    scene.rt->frame(); // textures load on the first frame
+    for (auto _ : state)
+        scene.rt->frame();
+}
+void BM_Frame_UpdateAndRender(benchmark::State& state) {
+    frameWithRendering(state, false);
+}
+BENCHMARK(BM_Frame_UpdateAndRender)->Unit(benchmark::kMicrosecond);
+void BM_Frame_UpdateAndRender_AllTurning(benchmark::State& state) {
+    frameWithRendering(state, true);
+}
+BENCHMARK(BM_Frame_UpdateAndRender_AllTurning)->Unit(benchmark::kMicrosecond);
+
+int spawnAndWait(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (err != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_Startup_Floor(benchmark::State& state) {
+    for (auto _ : state)
+        if (spawnAndWait({PEA_FLOOR_EXE}) != 0) state.SkipWithError("the floor program failed");
+}
+BENCHMARK(BM_Startup_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// From spawning the game to its exit after one rendered frame (so an upper bound).
+void BM_Startup_FirstFrame(benchmark::State& state) {
+    const std::string data = (benchDir() / "data").string();
+    for (auto _ : state)
+        if (spawnAndWait({PEA_GAME_EXE, "--headless", "--frames", "1", "--resources", PEA_BENCH_RESOURCES,
+                          "--data-dir", data}) != 0)
+            state.SkipWithError("the game failed");
+}
+BENCHMARK(BM_Startup_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Prints the usual table, then each measurement as a multiple of its floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred)
+                ms_[r.run_name.function_name] = r.GetAdjustedRealTime() * unitToMs(r.time_unit);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto line = [&](const char* what, const char* name, const char* floor, const char* target) {
+            if (!ms_.count(name) || !ms_.count(floor)) return;
+            std::printf("%-34s %12.1f us   floor %10.1f us   ratio %8.3fx   (%s)\n", what, 1000 * ms_[name],
+                        1000 * ms_[floor], ms_[name] / ms_[floor], target);
+        };
+        std::printf("\nAgainst the floor (one clear and present of 768 x 1136):\n");
+        line("frame, update only", "BM_Frame_UpdateOnly", "BM_Floor_ClearAndPresent", "no target");
+        line("frame, update and render", "BM_Frame_UpdateAndRender", "BM_Floor_ClearAndPresent",
+             "target <= 2x");
+        line("frame, all turning (worst case)", "BM_Frame_UpdateAndRender_AllTurning",
+             "BM_Floor_ClearAndPresent", "target <= 2x");
+        line("start to first frame (process)", "BM_Startup_FirstFrame", "BM_Startup_Floor",
+             "target <= 250 ms");
+        std::fflush(stdout);
+    }
+
+private:
+    static double unitToMs(benchmark::TimeUnit u) {
+        switch (u) {
+        case benchmark::kNanosecond:
+            return 1e-6;
+        case benchmark::kMicrosecond:
+            return 1e-3;
+        case benchmark::kMillisecond:
+            return 1;
+        case benchmark::kSecond:
+            return 1e3;
+        }
+        return 1;
+    }
+    std::map<std::string, double> ms_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Timed input read from a text file, for scripted runs (--input).
+//
+// One action per line; "#" starts a comment; blank lines are skipped. A line is a time in
+// ms on the game clock followed by an action, coordinates in design units:
+//
+//   500   tap    384 700                 press and release at one point
+//   1000  down   100 200                 a touch begins
+//   1100  move   150 200                 the touch moves
+//   1200  up     150 200                 the touch ends
+//   1300  cancel 150 200                 the touch is cancelled
+//   1500  drag   100 500  600 500  300   down at the first point, a move every frame along
+//                                        the straight line, up at the second after 300 ms
+//
+// An action is queued before the first frame that starts at or after its time, so it is
+// delivered at that frame's input step. Frame n (from 1) starts at (n - 1) * 1000/30 ms.
+
+#include "engine/Input.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+class InputScript {
+public:
+    struct Action {
+        double timeMs;
+        Phase phase;
+        double x, y;
+    };
+
+    // Reads a script; on failure returns nothing and sets error (with the line number).
+    static std::optional<InputScript> parse(const std::string& text, std::string& error,
+                                            double frameMs = 1000.0 / 30);
+    static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error,
+                                           double frameMs = 1000.0 / 30);
+
+    // Queues every action due at the frame that starts at nowMs.
+    void queueDue(Input& input, double nowMs);
+    bool finished() const { return next_ >= actions_.size(); }
+    // Time of the last action (0 for an empty script).
+    double endMs() const { return actions_.empty() ? 0 : actions_.back().timeMs; }
+    const std::vector<Action>& actions() const { return actions_; }
+    // Called with every action as it is queued.
+    std::function<void(const Action&)> onQueued;
+
+private:
+    std::vector<Action> actions_; // in time order
+    size_t next_ = 0;
+};
+
+} // namespace engine::platform

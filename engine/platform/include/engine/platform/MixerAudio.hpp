@@ -1,0 +1,47 @@
+#pragma once
+// The engine's audio on SDL_mixer. Channels 1 to 31 are the mixer's channels of the same
+// numbers (channel 0 is allocated but never used), so a channel number means the same in
+// the game and in the mixer. Sounds are decoded fully into memory when loaded (WAV, MP3,
+// OGG) and kept for the backend's life; loading the same file twice gives the same sound.
+//
+// Without an audio device the backend is silent: one console line when it opens, then every
+// call is accepted and nothing plays (channels are never busy), so the game runs the same.
+
+#include "engine/Audio.hpp"
+
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+class MixerAudio : public Audio {
+public:
+    // Relative paths given to load() are taken from resourceDir.
+    explicit MixerAudio(std::filesystem::path resourceDir = {});
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    bool silent() const { return !open_; }
+
+    SoundId load(const std::string& path) override;
+    bool play(int channel, SoundId sound, int loops) override;
+    bool isChannelActive(int channel) const override;
+    void stop(int channel) override;
+    void setVolume(int channel, double volume) override;
+    double volume(int channel) const override;
+
+private:
+    static bool validChannel(int c) { return c >= 1 && c <= kChannels; }
+    std::filesystem::path resourceDir_;
+    bool subsystem_ = false, open_ = false;
+    std::vector<Mix_Chunk*> chunks_; // index = SoundId - 1; nullptr when silent
+    std::map<std::string, SoundId> byPath_;
+    double volumes_[kChannels + 1];
+};
+
+} // namespace engine::platform

@@ -1,0 +1,40 @@
+#pragma once
+// A software renderer drawing into a memory surface (768 x 1136 by default): the headless
+// target, and the source of screenshots. Needs no video driver.
+
+#include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/SdlRenderer.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace engine::platform {
+
+class OffscreenTarget {
+public:
+    // Fails (valid() is false, one console line) only when SDL cannot make the surface.
+    OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts, int width = 768,
+                    int height = 1136, double contentWidth = 768, double contentHeight = 1136);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    bool valid() const { return renderer_ != nullptr; }
+    SdlRenderer& renderer() { return *renderer_; }
+    int width() const { return surface_ ? surface_->w : 0; }
+    int height() const { return surface_ ? surface_->h : 0; }
+
+    // The pixel as last rendered, straight RGBA.
+    SDL_Color pixel(int x, int y) const;
+    // Writes the last rendered frame as a PNG.
+    bool savePng(const std::filesystem::path& file) const;
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+};
+
+} // namespace engine::platform

@@ -1,0 +1,65 @@
+#pragma once
+// The desktop window and its loop.
+//
+// The window is portrait, resizable and high-DPI aware; the design space is stretched to
+// fill it on each axis. F11 toggles full screen (on the desktop's resolution). Closing the
+// window ends the loop. The loop runs the runtime's fixed step at its frame rate against
+// the wall clock: when the machine falls behind it runs at most a few steps to catch up and
+// then lets the rest go, so a stall never turns into a burst of fast play.
+
+#include "engine/Runtime.hpp"
+#include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/InputMapper.hpp"
+#include "engine/platform/SdlRenderer.hpp"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine::platform {
+
+struct WindowOptions {
+    std::string title = "Prize Egg Arcade";
+    // 0: chosen from the desktop (most of its height, the design space's proportions).
+    int width = 0, height = 0;
+    double contentWidth = 768, contentHeight = 1136;
+};
+
+class Window {
+public:
+    // Opens the window, or returns nullptr after a console line.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
+                                        std::shared_ptr<FontLibrary> fonts);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SdlRenderer& renderer() { return *renderer_; }
+    SDL_Window* sdl() const { return window_; }
+    void toggleFullscreen();
+    bool fullscreen() const;
+    // The size in points (what mouse coordinates refer to).
+    void size(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool videoInit_ = false;
+};
+
+struct LoopOptions {
+    long frames = 0; // stop after this many frames; 0: until the window is closed
+    // Runs before every frame with the frame's start time (scripted input).
+    std::function<void(double nowMs)> beforeFrame;
+};
+
+// Runs frames until the window is closed (or the frame count is reached). The runtime's
+// renderer must be the window's. Returns the number of frames run.
+long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options = {});
+
+} // namespace engine::platform

@@ -1,0 +1,143 @@
+#include "engine/platform/FontLibrary.hpp"
+
+#include "engine/Console.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fs = std::filesystem;
+
+namespace engine::platform {
+
+namespace {
+
+FontLibrary* active = nullptr;
+
+TextMetrics measureWithActive(const Text& t) {
+    return active->measure(t);
+}
+
+size_t utf8Length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The same estimate the display list uses without fonts, for when no font file exists.
+TextMetrics estimate(const Text& t) {
+    const double glyph = 0.55 * t.fontSize, lineHeight = 1.2 * t.fontSize;
+    const double chars = static_cast<double>(utf8Length(t.text));
+    if (t.boxWidth > 0) {
+        const double perLine = std::max(1.0, std::floor(t.boxWidth / glyph));
+        const double lines = std::max(1.0, std::ceil(chars / perLine));
+        return {t.boxWidth, t.boxHeight > 0 ? t.boxHeight : lines * lineHeight};
+    }
+    return {chars * glyph, lineHeight};
+}
+
+} // namespace
+
+std::vector<fs::path> FontLibrary::defaultFontCandidates() {
+    return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
+            "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+            "/usr/share/fonts/truetype/freefont/FreeSans.ttf"};
+}
+
+FontLibrary::FontLibrary(fs::path resourceDir, std::vector<fs::path> defaultCandidates)
+    : resourceDir_(std::move(resourceDir)), defaultCandidates_(std::move(defaultCandidates)) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) console::print(std::string("TEXT DISABLED: ") + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    if (active == this) {
+        setTextMeasurer(nullptr);
+        active = nullptr;
+    }
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+void FontLibrary::install() {
+    active = this;
+    setTextMeasurer(&measureWithActive);
+}
+
+std::optional<fs::path> FontLibrary::resolve(const std::string& name) {
+    if (!default_) {
+        std::optional<fs::path> found;
+        for (const auto& c : defaultCandidates_)
+            if (fs::is_regular_file(c)) {
+                found = c;
+                break;
+            }
+        if (!found) console::print("NO DEFAULT FONT: texts in missing fonts are not drawn");
+        default_ = found;
+    }
+    if (name.empty()) return *default_;
+    auto it = resolved_.find(name);
+    if (it != resolved_.end()) return it->second;
+    std::optional<fs::path> p;
+    const fs::path inResources = resourceDir_ / name;
+    if (fs::is_regular_file(inResources)) {
+        p = inResources;
+    } else {
+        console::print("FONT NOT FOUND: " + name + " (using the default font)");
+        p = *default_;
+    }
+    resolved_.emplace(name, p);
+    return p;
+}
+
+TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
+    if (!ttfReady_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 2048);
+    const auto path = resolve(name);
+    if (!path) return nullptr;
+    const auto key = std::make_pair(path->string(), pixelSize);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path->c_str(), pixelSize);
+    if (!f) console::print("FONT CANNOT BE OPENED: " + path->string() + " (" + TTF_GetError() + ")");
+    fonts_.emplace(key, f);
+    return f;
+}
+
+TextMetrics FontLibrary::measure(const Text& t) {
+    const MetricsKey key{t.font, t.fontSize, t.text, t.boxWidth, t.boxHeight};
+    auto it = metrics_.find(key);
+    if (it != metrics_.end()) return it->second;
+
+    TextMetrics m;
+    TTF_Font* f = font(t.font, static_cast<int>(std::lround(t.fontSize)));
+    if (!f) {
+        m = estimate(t);
+    } else if (t.boxWidth > 0) {
+        // Wrapped height is only known by laying the text out; the surface is thrown away.
+        double h = TTF_FontLineSkip(f);
+        if (!t.text.empty()) {
+            const Uint32 wrap = static_cast<Uint32>(std::max(1L, std::lround(t.boxWidth)));
+            if (SDL_Surface* s =
+                    TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap)) {
+                h = s->h;
+                SDL_FreeSurface(s);
+            }
+        }
+        m = {t.boxWidth, t.boxHeight > 0 ? t.boxHeight : h};
+    } else {
+        int w = 0, h = TTF_FontHeight(f);
+        if (!t.text.empty()) TTF_SizeUTF8(f, t.text.c_str(), &w, &h);
+        m = {static_cast<double>(w), static_cast<double>(h)};
+    }
+    // Counters make a new text on every change: keep the table from growing without end.
+    if (metrics_.size() > 4096) metrics_.clear();
+    metrics_.emplace(key, m);
+    return m;
+}
+
+} // namespace engine::platform

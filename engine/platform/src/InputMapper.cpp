@@ -1,0 +1,67 @@
+#include "engine/platform/InputMapper.hpp"
+
+namespace engine::platform {
+
+void InputMapper::send(Phase p, double x, double y) {
+    lastX_ = x;
+    lastY_ = y;
+    input_.touch(p, x, y);
+    if (trace) trace(p, x, y);
+}
+
+bool InputMapper::handle(const SDL_Event& e, int windowWidth, int windowHeight) {
+    const double ww = windowWidth > 0 ? windowWidth : 1, wh = windowHeight > 0 ? windowHeight : 1;
+    auto fromWindow = [&](int px, int py, double& x, double& y) {
+        x = px * contentWidth_ / ww;
+        y = py * contentHeight_ / wh;
+    };
+    double x = 0, y = 0;
+    switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        if (mouseDown_ || finger_) return true;
+        mouseDown_ = true;
+        fromWindow(e.button.x, e.button.y, x, y);
+        send(Phase::Began, x, y);
+        return true;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return false;
+        fromWindow(e.motion.x, e.motion.y, x, y);
+        send(Phase::Moved, x, y);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            return false;
+        mouseDown_ = false;
+        fromWindow(e.button.x, e.button.y, x, y);
+        send(Phase::Ended, x, y);
+        return true;
+    // Fingers come normalised to the window (0 to 1 on each axis).
+    case SDL_FINGERDOWN:
+        if (finger_ || mouseDown_) return true;
+        finger_ = e.tfinger.fingerId;
+        send(Phase::Began, e.tfinger.x * contentWidth_, e.tfinger.y * contentHeight_);
+        return true;
+    case SDL_FINGERMOTION:
+        if (!finger_ || *finger_ != e.tfinger.fingerId) return true;
+        send(Phase::Moved, e.tfinger.x * contentWidth_, e.tfinger.y * contentHeight_);
+        return true;
+    case SDL_FINGERUP:
+        if (!finger_ || *finger_ != e.tfinger.fingerId) return true;
+        finger_.reset();
+        send(Phase::Ended, e.tfinger.x * contentWidth_, e.tfinger.y * contentHeight_);
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown_ || finger_)) {
+            mouseDown_ = false;
+            finger_.reset();
+            send(Phase::Cancelled, lastX_, lastY_);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace engine::platform

@@ -1,0 +1,45 @@
+#include "engine/platform/OffscreenTarget.hpp"
+
+#include "engine/Console.hpp"
+
+#include <SDL_image.h>
+
+namespace engine::platform {
+
+OffscreenTarget::OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts,
+                                 int width, int height, double contentWidth, double contentHeight) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        console::print(std::string("OFFSCREEN TARGET FAILED: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, std::move(resourceDir), std::move(fonts), contentWidth,
+                                              contentHeight);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    renderer_.reset(); // its textures belong to the SDL renderer
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Color OffscreenTarget::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
+    SDL_Color c;
+    SDL_GetRGBA(px, surface_->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
+    if (!surface_) return false;
+    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
+        console::print("SCREENSHOT NOT WRITTEN: " + file.string() + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine::platform

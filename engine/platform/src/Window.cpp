@@ -1,0 +1,157 @@
+#include "engine/platform/Window.hpp"
+
+#include "engine/Console.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::platform {
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::path resourceDir,
+                                     std::shared_ptr<FontLibrary> fonts) {
+    std::unique_ptr<Window> w(new Window());
+    // The mouse is the finger and a finger is not a mouse: no synthesised events either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        console::print(std::string("NO WINDOW: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->videoInit_ = true;
+
+    int width = o.width, height = o.height;
+    if (width <= 0 || height <= 0) {
+        // Most of the desktop's height, at the design space's proportions.
+        SDL_Rect usable{0, 0, 1280, 800};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        height = std::max(240, static_cast<int>(usable.h * 0.9));
+        width = static_cast<int>(std::lround(height * o.contentWidth / o.contentHeight));
+        if (width > usable.w && usable.w > 0) {
+            width = usable.w;
+            height = static_cast<int>(std::lround(width * o.contentHeight / o.contentWidth));
+        }
+    }
+    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        console::print(std::string("NO WINDOW: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 96, 142);
+    w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!w->sdl_) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->sdl_) {
+        console::print(std::string("NO RENDERER: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_, std::move(resourceDir), std::move(fonts),
+                                                 o.contentWidth, o.contentHeight);
+    return w;
+}
+
+Window::~Window() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::toggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double frameMs = runtime.frameMs();
+    auto nowMs = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
+    // A few steps of catch-up at most; beyond that the lost time is let go.
+    constexpr int kMaxCatchUp = 3;
+
+    SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    SDL_Cursor* busyCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    bool busyShown = false;
+
+    long frames = 0;
+    bool running = true, suspended = false;
+    double next = nowMs();
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            int ww = 0, wh = 0;
+            window.size(ww, wh);
+            if (input.handle(e, ww, wh)) continue;
+            switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !suspended) {
+                    suspended = true;
+                    runtime.applicationSuspend();
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && suspended) {
+                    suspended = false;
+                    runtime.applicationResume();
+                    next = nowMs();
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!suspended) {
+                    suspended = true;
+                    runtime.applicationSuspend();
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (suspended) {
+                    suspended = false;
+                    runtime.applicationResume();
+                    next = nowMs();
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        if (!running) break;
+        if (suspended) {
+            SDL_Delay(20);
+            continue;
+        }
+
+        const double t = nowMs();
+        if (t < next) {
+            const double wait = next - t;
+            if (wait > 2) SDL_Delay(static_cast<Uint32>(wait - 1));
+            continue;
+        }
+        int steps = 0;
+        while (t >= next && steps < kMaxCatchUp && running) {
+            if (options.beforeFrame) options.beforeFrame(runtime.now());
+            runtime.frame(); // renders and presents at its last step
+            ++frames;
+            ++steps;
+            next += frameMs;
+            if (options.frames > 0 && frames >= options.frames) running = false;
+        }
+        if (t >= next) next = t + frameMs;
+
+        // The system busy indicator is the wait cursor on the desktop.
+        const bool busy = runtime.platform().busyIndicator();
+        if (busy != busyShown && arrow && busyCursor) {
+            SDL_SetCursor(busy ? busyCursor : arrow);
+            busyShown = busy;
+        }
+    }
+    if (arrow) SDL_FreeCursor(arrow);
+    if (busyCursor) SDL_FreeCursor(busyCursor);
+    return frames;
+}
+
+} // namespace engine::platform

@@ -1,0 +1,126 @@
+// The SDL_mixer backend: with the dummy driver (a device that plays to nowhere) and with no
+// audio device at all.
+
+#include "engine/Console.hpp"
+#include "engine/platform/MixerAudio.hpp"
+#include "scratch.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+using engine::platform::MixerAudio;
+
+namespace {
+
+// A mono 16-bit WAV of a sine tone.
+void writeWav(const std::filesystem::path& file, double seconds) {
+    const int rate = 22050;
+    const auto n = static_cast<std::uint32_t>(rate * seconds);
+    std::vector<std::int16_t> samples(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.06));
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + n * 2);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(n * 2);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(n * 2));
+}
+
+// Polls until the condition holds or the time is up.
+template <class F> bool within(Uint32 ms, F f) {
+    const Uint32 end = SDL_GetTicks() + ms;
+    while (SDL_GetTicks() < end) {
+        if (f()) return true;
+        SDL_Delay(5);
+    }
+    return f();
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = runtime_tests::scratchDir();
+        writeWav(dir / "blip.wav", 0.05);
+        writeWav(dir / "long.wav", 2.0);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(AudioTest, ChannelsPlayLoopStopAndKeepTheirVolume) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MixerAudio audio(dir);
+    ASSERT_FALSE(audio.silent());
+
+    const auto blip = audio.load("blip.wav");
+    const auto tone = audio.load((dir / "long.wav").string()); // absolute paths work too
+    ASSERT_GT(blip, 0);
+    ASSERT_GT(tone, 0);
+    EXPECT_EQ(audio.load("blip.wav"), blip); // loaded once
+    EXPECT_EQ(audio.load("missing.wav"), 0);
+
+    // The game's channel numbers are the mixer's: 1 and 31 work, 0 and 32 do not.
+    EXPECT_FALSE(audio.play(0, tone, 0));
+    EXPECT_FALSE(audio.play(32, tone, 0));
+    EXPECT_FALSE(audio.play(1, 99, 0));
+    ASSERT_TRUE(audio.play(1, tone, 0));
+    ASSERT_TRUE(audio.play(31, tone, 0));
+    EXPECT_TRUE(audio.isChannelActive(1));
+    EXPECT_TRUE(audio.isChannelActive(31));
+    EXPECT_FALSE(audio.isChannelActive(2));
+    audio.stop(1);
+    EXPECT_FALSE(audio.isChannelActive(1));
+    EXPECT_TRUE(audio.isChannelActive(31));
+
+    // A short sound played once ends; the same sound repeated for ever does not.
+    ASSERT_TRUE(audio.play(3, blip, 0));
+    ASSERT_TRUE(audio.play(4, blip, -1));
+    EXPECT_TRUE(within(3000, [&] { return !audio.isChannelActive(3); }));
+    EXPECT_TRUE(audio.isChannelActive(4));
+    audio.stop(4);
+    EXPECT_FALSE(audio.isChannelActive(4));
+
+    audio.setVolume(5, 0.25);
+    audio.setVolume(6, 7); // clamped
+    EXPECT_DOUBLE_EQ(audio.volume(5), 0.25);
+    EXPECT_DOUBLE_EQ(audio.volume(6), 1.0);
+    EXPECT_EQ(Mix_Volume(5, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_DOUBLE_EQ(audio.volume(2), 1.0);
+}
+
+TEST_F(AudioTest, NoDeviceMeansSilenceAndOneLine) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::console::Capture lines;
+    {
+        MixerAudio audio(dir);
+        EXPECT_TRUE(audio.silent());
+        const auto blip = audio.load("blip.wav");
+        EXPECT_GT(blip, 0);
+        EXPECT_EQ(audio.load("missing.wav"), 0);
+        EXPECT_TRUE(audio.play(1, blip, -1));
+        EXPECT_FALSE(audio.isChannelActive(1));
+        audio.stop(1);
+        audio.setVolume(1, 0.5);
+        EXPECT_DOUBLE_EQ(audio.volume(1), 0.5);
+    }
+    ASSERT_EQ(lines.lines().size(), 1u);
+    EXPECT_EQ(lines.lines()[0].rfind("NO AUDIO DEVICE: sound is off", 0), 0u);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+} // namespace

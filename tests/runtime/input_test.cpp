@@ -1,0 +1,177 @@
+// Window events to engine touches, and scripted input files.
+
+#include "engine/Runtime.hpp"
+#include "engine/platform/InputMapper.hpp"
+#include "engine/platform/InputScript.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using engine::platform::InputMapper;
+using engine::platform::InputScript;
+
+namespace {
+
+struct Seen {
+    std::string what;
+    double x, y;
+    bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Seen& s) {
+    return o << s.what << "(" << s.x << "," << s.y << ")";
+}
+
+// A runtime whose full-screen backdrop records every touch and tap it gets.
+struct Recorder {
+    Recorder() {
+        RuntimeConfig cfg;
+        cfg.platform.resourceDir = std::filesystem::temp_directory_path();
+        cfg.platform.documentsDir = std::filesystem::temp_directory_path();
+        rt = std::make_unique<Runtime>(std::move(cfg));
+        auto back = rt->display().newRect(rt->stage(), 384, 568, 768, 1136);
+        auto record = [this](const Event& e) {
+            const std::string what = e.name == "tap" ? "tap" : e.string("phase");
+            seen.push_back({what, e.number("x"), e.number("y")});
+            return true;
+        };
+        back->addEventListener("touch", makeHandler(record));
+        back->addEventListener("tap", makeHandler(record));
+    }
+    std::unique_ptr<Runtime> rt;
+    std::vector<Seen> seen;
+};
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event mouseMotion(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST(InputMapper, MouseIsTheFingerInDesignUnits) {
+    Recorder r;
+    InputMapper m(r.rt->input());
+    // A window of half the design size: points double.
+    m.handle(mouseMotion(10, 10), 384, 568);                                        // no button: nothing
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT), 384, 568); // not the finger
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), 384, 568);
+    m.handle(mouseMotion(150, 200), 384, 568);
+    m.handle(mouseButton(SDL_MOUSEBUTTONUP, 150, 200), 384, 568);
+    // A click without moving is also a tap.
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 192, 284), 384, 568);
+    m.handle(mouseButton(SDL_MOUSEBUTTONUP, 192, 284), 384, 568);
+    r.rt->frame();
+    const std::vector<Seen> want{{"began", 200, 400}, {"moved", 300, 400}, {"ended", 300, 400},
+                                 {"began", 384, 568}, {"ended", 384, 568}, {"tap", 384, 568}};
+    EXPECT_EQ(r.seen, want);
+}
+
+TEST(InputMapper, OneFingerAtATimeAndNoDoubleCounting) {
+    Recorder r;
+    InputMapper m(r.rt->input());
+    m.handle(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), 384, 568);
+    m.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), 384, 568); // a second finger: ignored
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), 384, 568);
+    m.handle(finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f), 384, 568);
+    m.handle(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f), 384, 568);
+    m.handle(finger(SDL_FINGERUP, 8, 0.1f, 0.1f), 384, 568);
+    m.handle(finger(SDL_FINGERUP, 7, 0.5f, 0.5f), 384, 568);
+    r.rt->frame();
+    const std::vector<Seen> want{{"began", 192, 568}, {"moved", 384, 568}, {"ended", 384, 568}};
+    EXPECT_EQ(r.seen, want);
+}
+
+TEST(InputMapper, LosingFocusCancelsTheTouch) {
+    Recorder r;
+    InputMapper m(r.rt->input());
+    m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), 768, 1136);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    m.handle(lost, 768, 1136);
+    m.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 100), 768, 1136); // too late: no tap
+    r.rt->frame();
+    const std::vector<Seen> want{{"began", 100, 100}, {"cancelled", 100, 100}};
+    EXPECT_EQ(r.seen, want);
+}
+
+TEST(InputScript, ActionsArriveAtTheFramesOfTheirTimes) {
+    std::string error;
+    auto s = InputScript::parse("# a comment line\n"
+                                "\n"
+                                "100 drag 0 0 300 0 100   # three frames long\n"
+                                "0 tap 10 20\n",
+                                error);
+    ASSERT_TRUE(s) << error;
+    Recorder r;
+    std::vector<std::pair<std::uint64_t, Seen>> byFrame;
+    for (int i = 0; i < 8; ++i) {
+        s->queueDue(r.rt->input(), r.rt->now());
+        r.rt->frame();
+        for (const auto& seen : r.seen)
+            byFrame.push_back({r.rt->frameCount(), seen});
+        r.seen.clear();
+    }
+    EXPECT_TRUE(s->finished());
+    const std::vector<std::pair<std::uint64_t, Seen>> want{
+        {1, {"began", 10, 20}}, {1, {"ended", 10, 20}}, {1, {"tap", 10, 20}}, // at 0 ms
+        {4, {"began", 0, 0}},                                                 // 100 ms is frame 4
+        {5, {"moved", 100, 0}}, {6, {"moved", 200, 0}},                       // one move a frame
+        {7, {"moved", 300, 0}}, {7, {"ended", 300, 0}}};                      // 200 ms
+    ASSERT_EQ(byFrame.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(byFrame[i].first, want[i].first) << i;
+        EXPECT_EQ(byFrame[i].second.what, want[i].second.what) << i;
+        EXPECT_NEAR(byFrame[i].second.x, want[i].second.x, 1e-6) << i;
+        EXPECT_NEAR(byFrame[i].second.y, want[i].second.y, 1e-6) << i;
+    }
+}
+
+TEST(InputScript, BadLinesAreNamedByNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"10 tap 1 2\n20 poke 1 2\n", "line 2: unknown action 'poke' (tap, down, move, up, cancel, drag)"},
+        {"tap 1 2\n", "line 1: expected a time in ms, found 'tap'"},
+        {"-5 tap 1 2\n", "line 1: the time must be 0 or more"},
+        {"10 tap 1\n", "line 1: tap takes X Y"},
+        {"10 tap 1 two\n", "line 1: expected numbers after 'tap'"},
+        {"10 drag 1 2 3 4\n", "line 1: drag takes X1 Y1 X2 Y2 DURATION_MS"},
+        {"10 drag 1 2 3 4 -1\n", "line 1: the drag's duration must be 0 or more"},
+        {"10\n", "line 1: expected an action after the time"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::load("/no/such/script.txt", error));
+    EXPECT_EQ(error, "cannot read /no/such/script.txt");
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The renderer on the offscreen software target: a small known scene, pixels checked at
+// known places, and the screenshot written and read back.
+
+#include "engine/Console.hpp"
+#include "engine/Display.hpp"
+#include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/OffscreenTarget.hpp"
+#include "scratch.hpp"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+using namespace engine;
+using engine::platform::FontLibrary;
+using engine::platform::OffscreenTarget;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(const SDL_Color& c, Rgb want, int tolerance = 6) {
+    if (std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+        std::abs(c.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << int(c.r) << "," << int(c.g) << "," << int(c.b)
+                                         << ") want (" << want.r << "," << want.g << "," << want.b << ")";
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = runtime_tests::scratchDir();
+        // 60 x 20: the left half opaque white, the right half fully transparent.
+        runtime_tests::writePng(dir / "half.png", 60, 20, [](int x, int) {
+            return x < 30 ? SDL_Color{255, 255, 255, 255} : SDL_Color{255, 255, 255, 0};
+        });
+        display = std::make_unique<Display>(dir);
+        fonts = std::make_shared<FontLibrary>(dir);
+        fonts->install();
+        stage = std::make_shared<Group>();
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<Display> display;
+    std::shared_ptr<FontLibrary> fonts;
+    GroupRef stage;
+};
+
+TEST_F(RenderTest, KnownSceneLandsOnKnownPixels) {
+    // A red square, top left anchor.
+    auto red = display->newRect(stage, 100, 100, 100, 100);
+    red->setFillColor(1, 0, 0);
+    red->setAnchor(0, 0);
+
+    // The image inside a group scaled by 2, rotated 90 degrees clockwise, tinted green and
+    // half transparent. Its opaque left half turns to point up: 40 wide, 60 tall above (400, 300).
+    auto g = display->newGroup(stage);
+    g->setPosition(400, 300);
+    g->setScale(2, 2);
+    auto img = display->newImage(g, "half.png");
+    img->rotation = 90;
+    img->setFillColor(0, 1, 0);
+    img->alpha = 0.5;
+
+    // Alpha multiplies down the tree: 0.5 of 0.5 of white.
+    auto faint = display->newGroup(stage);
+    faint->alpha = 0.5;
+    auto grey = display->newRect(faint, 600, 900, 50, 50);
+    grey->alpha = 0.5;
+
+    // A hidden group hides its children.
+    auto hidden = display->newGroup(stage);
+    hidden->isVisible = false;
+    display->newRect(hidden, 100, 900, 50, 50);
+
+    OffscreenTarget target(dir, fonts);
+    ASSERT_TRUE(target.valid());
+    target.renderer().render(*stage);
+
+    EXPECT_TRUE(near(target.pixel(105, 105), {255, 0, 0}));
+    EXPECT_TRUE(near(target.pixel(195, 195), {255, 0, 0}));
+    EXPECT_TRUE(near(target.pixel(205, 150), {0, 0, 0}));
+
+    EXPECT_TRUE(near(target.pixel(400, 270), {0, 128, 0})); // rotated, scaled, tinted, half alpha
+    EXPECT_TRUE(near(target.pixel(385, 250), {0, 128, 0}));
+    EXPECT_TRUE(near(target.pixel(400, 330), {0, 0, 0})); // the transparent half, now below
+    EXPECT_TRUE(near(target.pixel(430, 270), {0, 0, 0})); // outside the rotated width
+    EXPECT_TRUE(near(target.pixel(450, 300), {0, 0, 0})); // where it would be unrotated
+    EXPECT_TRUE(near(target.pixel(400, 235), {0, 0, 0})); // above its scaled top
+
+    EXPECT_TRUE(near(target.pixel(600, 900), {64, 64, 64}));
+    EXPECT_TRUE(near(target.pixel(100, 900), {0, 0, 0}));
+
+    const auto shot = dir / "shot.png";
+    ASSERT_TRUE(target.savePng(shot));
+    SDL_Surface* back = IMG_Load(shot.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 768);
+    EXPECT_EQ(back->h, 1136);
+    SDL_FreeSurface(back);
+}
+
+TEST_F(RenderTest, DesignSpaceIsStretchedOnEachAxis) {
+    auto r = display->newRect(stage, 384, 568, 768, 568); // the lower half of the design space
+    r->setAnchor(0.5, 0);
+    r->setFillColor(0, 0, 1);
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{768, 1136}, Case{384, 568}, Case{768, 568}, Case{200, 900}}) {
+        OffscreenTarget target(dir, fonts, c.w, c.h);
+        target.renderer().render(*stage);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_TRUE(near(target.pixel(0, c.h / 2 + 1), {0, 0, 255}));
+        EXPECT_TRUE(near(target.pixel(c.w - 1, c.h - 1), {0, 0, 255}));
+        EXPECT_TRUE(near(target.pixel(c.w - 1, c.h / 2 - 2), {0, 0, 0}));
+    }
+}
+
+TEST_F(RenderTest, MissingAndBrokenImagesDrawPlaceholdersWithOneLineEach) {
+    // A PNG whose header is fine but whose data is not: sized by the display list, refused
+    // by the decoder.
+    {
+        std::ofstream out(dir / "broken.png", std::ios::binary);
+        const unsigned char head[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                        'I',  'H', 'D', 'R', 0,    0,    0,    80,   0, 0, 0, 80};
+        out.write(reinterpret_cast<const char*>(head), sizeof head);
+        out << "not image data";
+    }
+    console::Capture lines;
+    auto gone = display->newImageRect(stage, "nowhere.png", 80, 80);
+    gone->setPosition(200, 200);
+    gone->setFillColor(0, 1, 0); // placeholders ignore the tint
+    auto broken = display->newImage(stage, "broken.png");
+    broken->setPosition(500, 200);
+    ASSERT_FALSE(broken->missing);
+    EXPECT_EQ(broken->width(), 80);
+
+    OffscreenTarget target(dir, fonts);
+    target.renderer().render(*stage);
+    target.renderer().render(*stage);
+
+    // Checker cells of a quarter of the size: the top left cell is magenta.
+    EXPECT_TRUE(near(target.pixel(200 - 40 + 10, 200 - 40 + 10), {255, 0, 255}));
+    EXPECT_TRUE(near(target.pixel(200 - 40 + 30, 200 - 40 + 10), {60, 0, 60}));
+    EXPECT_TRUE(near(target.pixel(500 - 40 + 10, 200 - 40 + 10), {255, 0, 255}));
+    EXPECT_EQ(lines.count("IMAGE NOT FOUND: nowhere.png (drawn as a placeholder)"), 1u);
+    EXPECT_EQ(lines.count("IMAGE NOT FOUND: broken.png (drawn as a placeholder)"), 1u);
+}
+
+TEST_F(RenderTest, TextsDrawInTheirColourAndMissingFontsFallBackOnce) {
+    console::Capture lines;
+    auto t = display->newText(stage, "HELLO", 384, 568, "no-such-font.ttf", 60);
+    t->setFillColor(1, 0, 0);
+    const Bounds b = t->contentBounds();
+    // Real metrics: five capitals at 60 px are far from the estimate's zero-width box.
+    EXPECT_GT(b.width(), 100);
+    EXPECT_LT(b.width(), 300);
+
+    OffscreenTarget target(dir, fonts);
+    target.renderer().render(*stage);
+    target.renderer().render(*stage);
+
+    int lit = 0;
+    for (int y = static_cast<int>(b.yMin); y < static_cast<int>(b.yMax); ++y)
+        for (int x = static_cast<int>(b.xMin); x < static_cast<int>(b.xMax); ++x) {
+            const SDL_Color c = target.pixel(x, y);
+            if (c.r > 200) ++lit;
+            EXPECT_LE(c.g + c.b, 2) << "at " << x << "," << y;
+        }
+    EXPECT_GT(lit, 200);
+    // Nothing outside the text's bounds.
+    EXPECT_TRUE(near(target.pixel(static_cast<int>(b.xMax) + 4, 568), {0, 0, 0}));
+    EXPECT_EQ(lines.count("FONT NOT FOUND: no-such-font.ttf (using the default font)"), 1u);
+    EXPECT_EQ(target.renderer().textTextureCount(), 1u);
+}
+
+TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
+    OffscreenTarget target(dir, fonts);
+    target.renderer().textKeepFrames = 5;
+    auto counter = display->newText(stage, "0", 100, 100, "", 30);
+    for (int i = 1; i <= 90; ++i) {
+        counter->text = std::to_string(i); // a counter that changes every frame
+        target.renderer().render(*stage);
+    }
+    EXPECT_LE(target.renderer().textTextureCount(), 40u);
+}
+
+} // namespace
