@@ -1,0 +1,168 @@
+// pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
+// screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
+// the claw machine mid-game, the win popup with its prizes, and the pause popup.
+
+#include "engine/Console.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/OffscreenTarget.hpp"
+#include "gameplay/claw.hpp"
+#include "gameplay/machine.hpp"
+#include "gameplay/winMenu.hpp"
+#include "main/globals.hpp"
+#include "main/main.hpp"
+#include "scenes/scene_map.hpp"
+#include "scenes/scene_menu.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+namespace fs = std::filesystem;
+using namespace game;
+
+namespace {
+
+struct Tour {
+    engine::Runtime& rt;
+    engine::platform::OffscreenTarget& target;
+    fs::path out;
+
+    void run(double ms) { rt.advance(ms); }
+    void tap(double x, double y) {
+        rt.input().tap(x, y);
+        rt.frame();
+    }
+    void tap(const engine::ObjectRef& o) {
+        const engine::Vec2 c = o->contentBounds().centre();
+        tap(c.x, c.y);
+    }
+    bool reach(const std::string& bare, double maxMs = 8000) {
+        const double end = rt.now() + maxMs;
+        while (rt.now() < end &&
+               (rt.scenes().currentSceneName() != sceneId(bare) || rt.scenes().inTransition()))
+            rt.frame();
+        return rt.scenes().currentSceneName() == sceneId(bare);
+    }
+    void shot(const std::string& name) {
+        const fs::path file = out / name;
+        if (target.savePng(file)) std::cout << "wrote " << file.string() << "\n";
+    }
+    // Holds the claw control to one side for a number of frames, then lets go.
+    void steer(int direction, int frames) {
+        const engine::Vec2 c = machine::asset("claw_control")->contentBounds().centre();
+        rt.input().touchBegan(c.x, c.y);
+        rt.frame();
+        rt.input().touchMoved(c.x + 40 * direction, c.y);
+        for (int i = 0; i < frames; ++i)
+            rt.frame();
+        rt.input().touchEnded(c.x + 40 * direction, c.y);
+        rt.frame();
+    }
+    double clawX() { return claw::getHitbox()->contentBounds().centre().x; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: pea-screens OUTDIR\n";
+        return 2;
+    }
+    char* base = SDL_GetBasePath();
+    const fs::path resources = fs::path(base ? base : ".") / "resources";
+    SDL_free(base);
+    const fs::path out = argv[1];
+    fs::create_directories(out);
+    const fs::path data = fs::temp_directory_path() / "pea-screens-data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+
+    auto fonts = std::make_shared<engine::platform::FontLibrary>(resources);
+    fonts->install();
+    engine::RuntimeConfig cfg;
+    cfg.platform.resourceDir = resources;
+    cfg.platform.documentsDir = data;
+    int status = 0;
+    {
+        engine::Runtime rt(std::move(cfg));
+        rt.random().fixSeed(7);
+        engine::platform::OffscreenTarget target(resources, fonts);
+        if (!target.valid()) return 1;
+        rt.setRenderer(&target.renderer());
+        startup(rt);
+        Tour t{rt, target, out};
+
+        t.reach("scene_menu");
+        t.run(1000);
+        t.shot("menu.png");
+        auto& menu = static_cast<scene_menu&>(*rt.scenes().currentScene());
+        t.tap(menu.asset("button_gallery"));
+        t.run(100);
+        t.shot("menu_gallery.png");
+        t.tap(384, 200); // closes the gallery
+
+        t.tap(menu.asset("button_play"));
+        t.reach("scene_map");
+        listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "plinko", "wheel"};
+        auto& map = static_cast<scene_map&>(*rt.scenes().currentScene());
+        t.tap(map.token());
+        t.run(600);
+        t.shot("map_wheel.png");
+        const engine::Vec2 c = map.wheel()->localToContent(0, 0);
+        rt.input().touchBegan(c.x + 200, c.y);
+        rt.frame();
+        for (int i = 1; i <= 5; ++i) {
+            const double a = i * 12 * M_PI / 180;
+            rt.input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
+            rt.frame();
+        }
+        rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+        t.run(1500);
+        t.shot("map_spinning.png");
+        if (!t.reach("scene_claw")) {
+            std::cerr << "pea-screens: the wheel did not lead to the claw machine\n";
+            return 1;
+        }
+
+        // Aim at eggs until three have gone down the chute.
+        int dropped = 0;
+        rt.bus().addEventListener("item_dropped",
+                                  engine::makeListener([&](const engine::Event&) { ++dropped; }));
+        bool midShot = false;
+        for (int attempt = 0; attempt < 40 && dropped < 3; ++attempt) {
+            std::shared_ptr<Egg> aim;
+            for (const auto& e : machine::eggs())
+                if (!e->dropped && !e->pickedUp) aim = e;
+            if (!aim) break;
+            const double dx = aim->hitbox->contentBounds().centre().x - t.clawX();
+            if (std::abs(dx) >= claw::kStep)
+                t.steer(dx > 0 ? 1 : -1, static_cast<int>(std::abs(dx) / claw::kStep));
+            t.tap(machine::asset("button_claw"));
+            for (int i = 0; i < 90 && machine::state() != machine::ClawState::Stopped; ++i) {
+                rt.frame();
+                if (!midShot && claw::getHasItem()) {
+                    t.run(300);
+                    t.shot("claw_midgame.png");
+                    midShot = true;
+                }
+            }
+            if (!claw::getHasItem()) continue;
+            t.steer(-1, 100);
+            t.tap(machine::asset("button_claw"));
+            t.run(1600);
+        }
+        t.run(500 + 1900 + 2 * 400 + 600);
+        t.shot("win_popup.png");
+        if (!winMenu::group()) status = 1;
+        t.tap(winMenu::quitButton());
+        t.reach("scene_map");
+        t.run(500);
+        t.shot("map_after_win.png");
+        rt.setRenderer(nullptr);
+    }
+    SDL_Quit();
+    return status;
+}
