@@ -227,3 +227,19 @@ TEST_F(MapFlow, HomeLeavesForTheMenu) {
     EXPECT_EQ(count("button_sound"), 1);
     ASSERT_TRUE(runUntilScene("scene_menu"));
 }
+
+TEST_F(MenuFlow, MenuMusicKeepsPlayingAcrossAVisitToTheMap) {
+    auto musicStarts = [this] {
+        int n = 0;
+        for (const auto& p : audio->plays) n += p.channel == engine::Audio::kChannels;
+        return n;
+    };
+    EXPECT_EQ(musicStarts(), 1); // asked for when the menu was first shown
+    tapObject(menu().asset("button_play"));
+    ASSERT_TRUE(runUntilScene("scene_map"));
+    tap(70, 1066); // home
+    ASSERT_TRUE(runUntilScene("scene_menu"));
+    EXPECT_EQ(count("menu_music"), 1); // asked for again, and not restarted
+    EXPECT_EQ(musicStarts(), 1);
+    EXPECT_TRUE(audio->isChannelActive(engine::Audio::kChannels));
+}
