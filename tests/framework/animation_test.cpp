@@ -88,7 +88,7 @@ TEST_F(Anim, FourFramesTwiceThenNothing) {
     EXPECT_FALSE(a->active);
     EXPECT_EQ(a->currentFrame, 0);
     EXPECT_EQ(a->currentLoop, 1);
-    // Every frame at the given size, the group centred where the spec says.
+    // Every frame at the given size, the group centred where its object spec says.
     for (const auto& fr : a->frames)
         EXPECT_EQ(fr->width(), 30);
     EXPECT_NEAR(a->group->contentBounds().centre().x, 100, 1e-9);

@@ -25,7 +25,7 @@ constexpr double kStretchX = geo::kDesignWidth / geo::kDesignHeight;
 constexpr double kStretchY = geo::kDesignHeight / geo::kDesignWidth;
 
 class ImageCache {
-  public:
+public:
     explicit ImageCache(std::filesystem::path root) : root_(std::move(root)) {}
     ~ImageCache() {
         for (auto& [k, s] : images_)
@@ -47,7 +47,7 @@ class ImageCache {
         return s;
     }
 
-  private:
+private:
     std::filesystem::path root_;
     std::map<std::string, cairo_surface_t*> images_;
 };

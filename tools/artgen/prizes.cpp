@@ -60,7 +60,7 @@ enum FillFlags : unsigned {
 };
 
 class Pen {
-  public:
+public:
     Pen(cairo_t* cr, Pass pass) : cr_(cr), pass_(pass) {}
     cairo_t* cr() const { return cr_; }
     bool colour() const { return pass_ == Pass::Colour; }
@@ -235,7 +235,7 @@ class Pen {
     }
     void unclip() { cairo_restore(cr_); }
 
-  private:
+private:
     void set(Rgb c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
     // Light falls from the upper left: a radial gradient from a lighter tint to a darker shade.
     void shade(Rgb c, double x1, double y1, double x2, double y2) {
@@ -256,7 +256,7 @@ class Pen {
 
 // Small deterministic generator for scattered details (sprinkles, seeds).
 class Lcg {
-  public:
+public:
     explicit Lcg(std::uint32_t seed) : s_(seed) {}
     double next() {
         s_ = s_ * 1664525u + 1013904223u;
@@ -264,7 +264,7 @@ class Lcg {
     }
     double range(double a, double b) { return a + (b - a) * next(); }
 
-  private:
+private:
     std::uint32_t s_;
 };
 

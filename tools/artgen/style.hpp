@@ -72,7 +72,7 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb base,
 
 // Small deterministic generator for scattering decorations.
 class Rng {
-  public:
+public:
     explicit Rng(std::uint32_t seed) : state_(seed * 2654435761u + 12345u) {}
     std::uint32_t next() {
         state_ ^= state_ << 13;
@@ -82,7 +82,7 @@ class Rng {
     }
     double uniform(double lo, double hi) { return lo + (hi - lo) * (next() % 1000000) / 1000000.0; }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

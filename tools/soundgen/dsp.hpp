@@ -22,7 +22,7 @@ inline std::size_t samplesFor(double seconds) {
 
 // SplitMix64: tiny, fast and identical on every platform, so the same seed gives the same sound.
 class Rng {
-  public:
+public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
     std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -36,13 +36,13 @@ class Rng {
     // Uniform in [-1, 1).
     double bipolar() { return 2.0 * uniform() - 1.0; }
 
-  private:
+private:
     std::uint64_t state_;
 };
 
 // Robert Bristow-Johnson's cookbook biquads, transposed direct form II.
 class Biquad {
-  public:
+public:
     static Biquad lowpass(double freq, double q);
     static Biquad highpass(double freq, double q);
     static Biquad bandpass(double freq, double q); // 0 dB peak gain
@@ -58,7 +58,7 @@ class Biquad {
     void setBandpass(double freq, double q);
     void setLowpass(double freq, double q);
 
-  private:
+private:
     void set(double b0, double b1, double b2, double a0, double a1, double a2);
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double z1_ = 0, z2_ = 0;
@@ -79,7 +79,7 @@ inline double polyBlep(double t, double dt) {
 
 // Phase accumulator oscillator; frequency may change every sample.
 class Osc {
-  public:
+public:
     explicit Osc(double phase = 0.0) : phase_(phase) {}
     double sine(double freq) { return std::sin(kTwoPi * advance(freq)); }
     double saw(double freq) {
@@ -102,7 +102,7 @@ class Osc {
         return p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
     }
 
-  private:
+private:
     // Returns the phase for this sample, then steps it.
     double advance(double freq) {
         double p = phase_;
@@ -155,11 +155,11 @@ void fadeEdges(Buffer& buf, double fadeInSeconds, double fadeOutSeconds);
 
 // Schroeder reverb (four combs into two allpasses). Returns the wet signal only.
 class Reverb {
-  public:
+public:
     Reverb(double roomSize, double damping, int spread = 0);
     double process(double x);
 
-  private:
+private:
     struct Comb {
         std::vector<double> line;
         std::size_t pos = 0;
