@@ -14,8 +14,10 @@ size_t utf8Length(const std::string& s) {
     return n;
 }
 
-// Estimate used until a renderer installs real font metrics: an average glyph is a little
-// over half as wide as the font size.
+} // namespace
+
+// Used until a renderer installs real font metrics: an average glyph is a little over half
+// as wide as the font size.
 TextMetrics estimateText(const Text& t) {
     const double glyph = 0.55 * t.fontSize, lineHeight = 1.2 * t.fontSize;
     const double chars = static_cast<double>(utf8Length(t.text));
@@ -27,8 +29,8 @@ TextMetrics estimateText(const Text& t) {
     return {chars * glyph, lineHeight};
 }
 
+namespace {
 TextMeasurer measurer = &estimateText;
-
 } // namespace
 
 void setTextMeasurer(TextMeasurer m) {

@@ -198,5 +198,7 @@ struct TextMetrics {
 using TextMeasurer = TextMetrics (*)(const Text& text);
 void setTextMeasurer(TextMeasurer m);
 TextMetrics measureText(const Text& text);
+// The estimate used while no measurer is installed: glyphs a little over half the font size wide.
+TextMetrics estimateText(const Text& text);
 
 } // namespace engine

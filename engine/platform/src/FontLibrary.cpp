@@ -19,25 +19,6 @@ TextMetrics measureWithActive(const Text& t) {
     return active->measure(t);
 }
 
-size_t utf8Length(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// The same estimate the display list uses without fonts, for when no font file exists.
-TextMetrics estimate(const Text& t) {
-    const double glyph = 0.55 * t.fontSize, lineHeight = 1.2 * t.fontSize;
-    const double chars = static_cast<double>(utf8Length(t.text));
-    if (t.boxWidth > 0) {
-        const double perLine = std::max(1.0, std::floor(t.boxWidth / glyph));
-        const double lines = std::max(1.0, std::ceil(chars / perLine));
-        return {t.boxWidth, t.boxHeight > 0 ? t.boxHeight : lines * lineHeight};
-    }
-    return {chars * glyph, lineHeight};
-}
-
 } // namespace
 
 std::vector<fs::path> FontLibrary::defaultFontCandidates() {
@@ -116,7 +97,7 @@ TextMetrics FontLibrary::measure(const Text& t) {
     TextMetrics m;
     TTF_Font* f = font(t.font, static_cast<int>(std::lround(t.fontSize)));
     if (!f) {
-        m = estimate(t);
+        m = estimateText(t);
     } else if (t.boxWidth > 0) {
         // Wrapped height is only known by laying the text out; the surface is thrown away.
         double h = TTF_FontLineSkip(f);
