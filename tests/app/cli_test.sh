@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The executable from the outside: a headless start enters the menu, writes the first player
+# record and exits 0; bad command lines exit 2 with a message.
+set -u
+exe="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$exe" --headless --frames 5 --data-dir "$work/data" --dump "$work/tree.json" --screenshot "$work/shot.png" \
+  >"$work/out.txt" 2>&1 || fail "headless start exited $?"
+grep -q '"currentLevel":1' "$work/data/userShopData.json" || fail "no first record"
+grep -q '"scene": *"scenes.scene_menu"' "$work/tree.json" || fail "not on the menu"
+[[ -s "$work/shot.png" ]] || fail "no screenshot"
+
+# Progress survives the next start on a device, and the simulator starts over.
+printf '{"currentLevel": 9, "credits": 200}' >"$work/data/userShopData.json"
+"$exe" --headless --frames 2 --data-dir "$work/data" >/dev/null 2>&1 || fail "second start"
+grep -Eq '"currentLevel": ?9' "$work/data/userShopData.json" || fail "device start lost the level"
+"$exe" --headless --frames 2 --simulator --data-dir "$work/data" >/dev/null 2>&1 || fail "simulator start"
+grep -q '"currentLevel":1' "$work/data/userShopData.json" || fail "simulator start kept the level"
+
+for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3"; do
+  # shellcheck disable=SC2086
+  "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
+  rc=$?
+  [[ $rc -eq 2 ]] || fail "'$bad' exited $rc, not 2"
+  [[ -s "$work/bad.txt" ]] || fail "'$bad' said nothing"
+done
+echo "cli: all checks passed"
