@@ -46,6 +46,14 @@ const fs::path& benchDir() {
             IMG_SavePNG(s, (d / "images" / ("ball" + std::to_string(i) + ".png")).c_str());
             SDL_FreeSurface(s);
         }
+        // An opaque full-screen background, as most screens have.
+        SDL_Surface* bg = SDL_CreateRGBSurfaceWithFormat(0, 768, 1136, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 1136; ++y)
+            for (int x = 0; x < 768; ++x)
+                static_cast<Uint32*>(bg->pixels)[y * (bg->pitch / 4) + x] =
+                    SDL_MapRGBA(bg->format, static_cast<Uint8>(x / 3), static_cast<Uint8>(y / 5), 90, 255);
+        IMG_SavePNG(bg, (d / "images" / "background.png").c_str());
+        SDL_FreeSurface(bg);
         return d;
     }();
     return dir;
@@ -56,7 +64,7 @@ const fs::path& benchDir() {
 // turns (wheels, eggs), one in ten is tinted and translucent, the rest are plain and upright.
 // The worst case turns, tints and fades every image and turns every group.
 struct Scene250 {
-    explicit Scene250(bool allTurning) {
+    explicit Scene250(bool allTurning, bool background = false) {
         RuntimeConfig cfg;
         cfg.platform.resourceDir = benchDir();
         cfg.platform.documentsDir = benchDir() / "data";
@@ -64,6 +72,7 @@ struct Scene250 {
         fonts = std::make_shared<platform::FontLibrary>(benchDir());
         fonts->install();
         Display& d = rt->display();
+        if (background) d.newImage(rt->stage(), "images/background.png")->setPosition(384, 568);
         for (int g = 0; g < 10; ++g) {
             auto group = d.newGroup(rt->stage());
             group->setPosition(100 + 60 * g, 150 + 80 * g);
@@ -129,8 +138,8 @@ void BM_Frame_UpdateOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_UpdateOnly)->Unit(benchmark::kMicrosecond);
 
-void frameWithRendering(benchmark::State& state, bool allTurning) {
-    Scene250 scene(allTurning);
+void frameWithRendering(benchmark::State& state, bool allTurning, bool background = false) {
+    Scene250 scene(allTurning, background);
     platform::OffscreenTarget target(benchDir(), scene.fonts);
     scene.rt->setRenderer(&target.renderer());
     scene.rt->frame(); // textures load on the first frame
@@ -145,6 +154,11 @@ void BM_Frame_UpdateAndRender_AllTurning(benchmark::State& state) {
     frameWithRendering(state, true);
 }
 BENCHMARK(BM_Frame_UpdateAndRender_AllTurning)->Unit(benchmark::kMicrosecond);
+// The typical scene over an opaque full-screen background image.
+void BM_Frame_UpdateAndRender_OverBackground(benchmark::State& state) {
+    frameWithRendering(state, false, true);
+}
+BENCHMARK(BM_Frame_UpdateAndRender_OverBackground)->Unit(benchmark::kMicrosecond);
 
 int spawnAndWait(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -200,6 +214,8 @@ public:
         line("frame, update and render", "BM_Frame_UpdateAndRender", "BM_Floor_ClearAndPresent",
              "target <= 2x");
         line("frame, all turning (worst case)", "BM_Frame_UpdateAndRender_AllTurning",
+             "BM_Floor_ClearAndPresent", "target <= 2x");
+        line("frame, over a background", "BM_Frame_UpdateAndRender_OverBackground",
              "BM_Floor_ClearAndPresent", "target <= 2x");
         line("start to first frame (process)", "BM_Startup_FirstFrame", "BM_Startup_Floor",
              "target <= 250 ms");

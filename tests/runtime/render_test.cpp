@@ -44,6 +44,33 @@ protected:
         fonts->install();
         stage = std::make_shared<Group>();
     }
+    void buildKnownScene() {
+        // A red square, top left anchor.
+        auto red = display->newRect(stage, 100, 100, 100, 100);
+        red->setFillColor(1, 0, 0);
+        red->setAnchor(0, 0);
+
+        // The image inside a group scaled by 2, rotated 90 degrees clockwise, tinted green and
+        // half transparent. Its opaque left half turns to point up: 40 wide, 60 tall above (400, 300).
+        auto g = display->newGroup(stage);
+        g->setPosition(400, 300);
+        g->setScale(2, 2);
+        auto img = display->newImage(g, "half.png");
+        img->rotation = 90;
+        img->setFillColor(0, 1, 0);
+        img->alpha = 0.5;
+
+        // Alpha multiplies down the tree: 0.5 of 0.5 of white.
+        auto faint = display->newGroup(stage);
+        faint->alpha = 0.5;
+        auto grey = display->newRect(faint, 600, 900, 50, 50);
+        grey->alpha = 0.5;
+
+        // A hidden group hides its children.
+        auto hidden = display->newGroup(stage);
+        hidden->isVisible = false;
+        display->newRect(hidden, 100, 900, 50, 50);
+    }
     std::filesystem::path dir;
     std::unique_ptr<Display> display;
     std::shared_ptr<FontLibrary> fonts;
@@ -51,32 +78,7 @@ protected:
 };
 
 TEST_F(RenderTest, KnownSceneLandsOnKnownPixels) {
-    // A red square, top left anchor.
-    auto red = display->newRect(stage, 100, 100, 100, 100);
-    red->setFillColor(1, 0, 0);
-    red->setAnchor(0, 0);
-
-    // The image inside a group scaled by 2, rotated 90 degrees clockwise, tinted green and
-    // half transparent. Its opaque left half turns to point up: 40 wide, 60 tall above (400, 300).
-    auto g = display->newGroup(stage);
-    g->setPosition(400, 300);
-    g->setScale(2, 2);
-    auto img = display->newImage(g, "half.png");
-    img->rotation = 90;
-    img->setFillColor(0, 1, 0);
-    img->alpha = 0.5;
-
-    // Alpha multiplies down the tree: 0.5 of 0.5 of white.
-    auto faint = display->newGroup(stage);
-    faint->alpha = 0.5;
-    auto grey = display->newRect(faint, 600, 900, 50, 50);
-    grey->alpha = 0.5;
-
-    // A hidden group hides its children.
-    auto hidden = display->newGroup(stage);
-    hidden->isVisible = false;
-    display->newRect(hidden, 100, 900, 50, 50);
-
+    buildKnownScene();
     OffscreenTarget target(dir, fonts);
     ASSERT_TRUE(target.valid());
     target.renderer().render(*stage);
@@ -102,6 +104,36 @@ TEST_F(RenderTest, KnownSceneLandsOnKnownPixels) {
     EXPECT_EQ(back->w, 768);
     EXPECT_EQ(back->h, 1136);
     SDL_FreeSurface(back);
+}
+
+TEST_F(RenderTest, CachedCopiesDrawWhatTheFirstFrameDrew) {
+    // From the second frame on, scaled, turned and tinted objects are drawn from cached
+    // copies; the picture must stay what the direct path drew.
+    buildKnownScene();
+    auto stretched = display->newImage(stage, "half.png");
+    stretched->setPosition(200, 600);
+    stretched->setScale(3, 2.5);
+    auto tinted = display->newImage(stage, "half.png");
+    tinted->setPosition(500, 700);
+    tinted->setScale(1.5, 1.5);
+    tinted->rotation = 30;
+    tinted->setFillColor(1, 0.5, 0.2);
+    tinted->alpha = 0.7;
+    OffscreenTarget target(dir, fonts);
+    target.renderer().render(*stage);
+    std::vector<SDL_Color> first;
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            first.push_back(target.pixel(x, y));
+    for (int frame = 2; frame <= 3; ++frame)
+        target.renderer().render(*stage);
+    int off = 0;
+    for (int y = 0, i = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x, ++i) {
+            const SDL_Color c = target.pixel(x, y);
+            if (!near(c, {first[i].r, first[i].g, first[i].b})) ++off;
+        }
+    EXPECT_EQ(off, 0);
 }
 
 TEST_F(RenderTest, DesignSpaceIsStretchedOnEachAxis) {

@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace engine::platform {
 
@@ -14,6 +16,13 @@ namespace {
 Uint8 channel(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
 }
+
+constexpr SDL_Color white{255, 255, 255, 255};
+
+// Stretched copies kept at once, in bytes; past it, copies not drawn this frame go.
+constexpr size_t scaledBudget = 64u << 20;
+// Frames a stretched copy survives without being drawn.
+constexpr std::uint64_t scaledKeepFrames = 60;
 
 } // namespace
 
@@ -29,10 +38,124 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, std::filesystem::path resourceDir
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [file, tex] : images_)
-        if (tex) SDL_DestroyTexture(tex);
+        if (tex) release(tex);
     for (auto& [key, t] : texts_)
-        SDL_DestroyTexture(t.texture);
-    if (placeholder_) SDL_DestroyTexture(placeholder_);
+        if (t.texture) release(t.texture);
+    if (placeholder_) release(placeholder_);
+}
+
+void SdlRenderer::release(SDL_Texture* tex) {
+    for (auto it = scaled_.lower_bound(ScaledKey{tex, INT_MIN, INT_MIN, false, 0});
+         it != scaled_.end() && it->first.source == tex;)
+        dropScaled(it++);
+    if (auto px = pixels_.find(tex); px != pixels_.end()) {
+        SDL_FreeSurface(px->second);
+        pixels_.erase(px);
+    }
+    opaque_.erase(tex);
+    SDL_DestroyTexture(tex);
+}
+
+bool SdlRenderer::isOpaque(const void* pixels, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < w; ++x)
+            if ((row[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+void SdlRenderer::dropScaled(std::map<ScaledKey, ScaledCopy>::iterator it) {
+    if (it->second.texture) {
+        opaque_.erase(it->second.texture);
+        SDL_DestroyTexture(it->second.texture);
+    }
+    scaledBytes_ -= it->second.bytes;
+    scaled_.erase(it);
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* tex, int w, int h, bool nearest, SDL_Color tint) {
+    const Uint32 argb = static_cast<Uint32>(tint.a) << 24 | static_cast<Uint32>(tint.r) << 16 |
+                        static_cast<Uint32>(tint.g) << 8 | tint.b;
+    const auto [it, fresh] = scaled_.try_emplace(ScaledKey{tex, w, h, nearest, argb});
+    ScaledCopy& entry = it->second;
+    const bool stable = !fresh && entry.lastUsed + 1 == frame_;
+    entry.lastUsed = frame_;
+    if (entry.texture || !stable) return entry.texture;
+    const auto px = pixels_.find(tex);
+    if (px == pixels_.end()) return nullptr;
+    SDL_Surface* from = px->second;
+
+    // Written once through a lock: a streaming texture on a software target is a plain surface.
+    SDL_Texture* copy =
+        SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!copy) return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0) {
+        if (w == from->w && h == from->h) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<Uint8*>(pixels) + y * pitch,
+                            static_cast<const Uint8*>(from->pixels) + y * from->pitch,
+                            static_cast<size_t>(w) * 4);
+            ok = true;
+        } else if (SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch,
+                                                                         SDL_PIXELFORMAT_ARGB8888)) {
+            ok = (nearest ? SDL_SoftStretch(from, nullptr, dst, nullptr)
+                          : SDL_SoftStretchLinear(from, nullptr, dst, nullptr)) == 0;
+            SDL_FreeSurface(dst);
+        }
+        if (ok && argb != 0xffffffffu) {
+            // The blitter's own modulation: each channel times its factor, over 255.
+            for (int y = 0; y < h; ++y) {
+                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+                for (int x = 0; x < w; ++x) {
+                    const Uint32 p = row[x];
+                    row[x] = ((p >> 24) * tint.a / 255) << 24 | ((p >> 16 & 0xff) * tint.r / 255) << 16 |
+                             ((p >> 8 & 0xff) * tint.g / 255) << 8 | (p & 0xff) * tint.b / 255;
+                }
+            }
+        }
+        if (ok && isOpaque(pixels, w, h, pitch)) opaque_.insert(copy);
+        SDL_UnlockTexture(copy);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(h);
+    if (scaledBytes_ + bytes > scaledBudget) sweepScaled(0);
+    entry.texture = copy;
+    entry.bytes = bytes;
+    scaledBytes_ += bytes;
+    return copy;
+}
+
+void SdlRenderer::sweepScaled(std::uint64_t keepFrames) {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > keepFrames)
+            dropScaled(it++);
+        else
+            ++it;
+    }
+}
+
+bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
+    const Vec2 p[4] = {s.apply({r.xMin, r.yMin}), s.apply({r.xMax, r.yMin}), s.apply({r.xMax, r.yMax}),
+                       s.apply({r.xMin, r.yMax})};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    // A few pixels of slack for the rounding of rotated blits.
+    constexpr double slack = 4;
+    return x1 < -slack || y1 < -slack || x0 > outW_ + slack || y0 > outH_ + slack;
 }
 
 void SdlRenderer::render(const Group& stage) {
@@ -47,13 +170,22 @@ void SdlRenderer::draw(const Group& stage) {
     ++frame_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);
+    outW_ = w;
+    outH_ = h;
+    // Copies are sized in output pixels; a renderer scale would stretch them once more.
+    float rsx = 1, rsy = 1;
+    SDL_RenderGetScale(target_, &rsx, &rsy);
+    copies_ = software_ && rsx == 1 && rsy == 1;
     // Stretch to fill: no letterbox, each axis by its own factor.
     const double sx = w / contentWidth_, sy = h / contentHeight_;
     screen_ = Affine::scale(sx, sy);
     // Texts are rasterised at the output's resolution so that they stay sharp when scaled up.
     textScale_ = std::clamp(std::max(sx, sy), 0.25, 8.0);
     drawObject(stage, Affine{}, 1.0);
-    if (frame_ % 30 == 0) sweepTexts();
+    if (frame_ % 30 == 0) {
+        sweepTexts();
+        sweepScaled(scaledKeepFrames);
+    }
 }
 
 void SdlRenderer::drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha) {
@@ -82,7 +214,7 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const
     if (r.isEmpty()) return;
     const Affine s = screen_ * m;
     const SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
-    if (col.a == 0) return;
+    if (col.a == 0 || offTarget(s, r)) return;
 
     // Axis-aligned (no rotation or skew, flips allowed): a plain blit. It draws the same
     // pixels as two triangles, and software targets blit many times faster than they
@@ -97,13 +229,54 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const
             SDL_RenderFillRectF(target_, &dst);
             return;
         }
-        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(tex, col.a);
         const int flip = (s.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.d < 0 ? SDL_FLIP_VERTICAL : 0);
+        // The blitter truncates the rectangle to whole pixels; the centre of a flip stays as given.
+        const SDL_FPoint centre{dst.w / 2.0f, dst.h / 2.0f};
+        SDL_FRect at = dst;
+        SDL_Texture* src = tex;
+        SDL_Color mod = col;
+        if (copies_) {
+            const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            SDL_ScaleMode mode = SDL_ScaleModeLinear;
+            SDL_GetTextureScaleMode(tex, &mode);
+            const bool tinted = (col.r & col.g & col.b & col.a) != 255;
+            // A plain blit with nearest sampling stretches while it blends; anything else
+            // stretches into a temporary first, which the copy replaces.
+            const bool stretch =
+                (w != tw || h != th) && w > 0 && h > 0 && (flip != 0 || mode != SDL_ScaleModeNearest);
+            const bool nearest = mode == SDL_ScaleModeNearest;
+            // A colour that changes every frame (a fade) still gets the stretch kept.
+            SDL_Texture* copy =
+                tinted ? scaledCopy(tex, stretch ? w : tw, stretch ? h : th, nearest, col) : nullptr;
+            const bool baked = copy != nullptr;
+            if (!copy && stretch) copy = scaledCopy(tex, w, h, nearest, white);
+            if (copy) {
+                src = copy;
+                if (baked) mod = white;
+                if (stretch) {
+                    at.w = static_cast<float>(w);
+                    at.h = static_cast<float>(h);
+                }
+            }
+        }
+        SDL_SetTextureColorMod(src, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(src, mod.a);
         if (flip == 0) {
-            SDL_RenderCopyF(target_, tex, nullptr, &dst);
+            // Fully opaque pixels drawn at their own size without tint or fade blend to
+            // themselves: a plain copy gives the same, row by row.
+            bool copyOnly = false;
+            if ((mod.r & mod.g & mod.b & mod.a) == 255 && opaque_.count(src)) {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(src, nullptr, nullptr, &tw, &th);
+                copyOnly = static_cast<int>(at.w) == tw && static_cast<int>(at.h) == th;
+            }
+            if (copyOnly) SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(target_, src, nullptr, &at);
+            if (copyOnly) SDL_SetTextureBlendMode(src, SDL_BLENDMODE_BLEND);
         } else {
-            SDL_RenderCopyExF(target_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyExF(target_, src, nullptr, &at, 0, &centre, static_cast<SDL_RendererFlip>(flip));
         }
         return;
     }
@@ -116,17 +289,39 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const
         const double w = r.width() * sx, h = r.height() * sy;
         const SDL_FRect dst{static_cast<float>(mid.x - w / 2), static_cast<float>(mid.y - h / 2),
                             static_cast<float>(w), static_cast<float>(h)};
-        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(tex, col.a);
+        const SDL_FPoint centre{dst.w / 2.0f, dst.h / 2.0f};
+        const double angle = std::atan2(s.b, s.a) * 180.0 / M_PI;
         // Software targets rotate with smoothing five times slower than without; they serve
-        // headless runs and screenshots, where speed matters more than soft edges.
+        // headless runs and screenshots, where speed matters more than soft edges. A scaled
+        // texture is first stretched to its size on screen: a copy can be that stretch, kept.
+        if (copies_) {
+            const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            const bool stretch = (iw != tw || ih != th) && iw > 0 && ih > 0;
+            const bool tinted = (col.r & col.g & col.b & col.a) != 255;
+            SDL_Texture* copy =
+                tinted ? scaledCopy(tex, stretch ? iw : tw, stretch ? ih : th, true, col) : nullptr;
+            const bool baked = copy != nullptr;
+            if (!copy && stretch) copy = scaledCopy(tex, iw, ih, true, white);
+            if (copy) {
+                const SDL_FRect at{dst.x, dst.y, stretch ? static_cast<float>(iw) : dst.w,
+                                   stretch ? static_cast<float>(ih) : dst.h};
+                const SDL_Color mod = baked ? white : col;
+                SDL_SetTextureColorMod(copy, mod.r, mod.g, mod.b);
+                SDL_SetTextureAlphaMod(copy, mod.a);
+                SDL_RenderCopyExF(target_, copy, nullptr, &at, angle, &centre, SDL_FLIP_NONE);
+                return;
+            }
+        }
         SDL_ScaleMode mode = SDL_ScaleModeLinear;
         if (software_) {
             SDL_GetTextureScaleMode(tex, &mode);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
         }
-        SDL_RenderCopyExF(target_, tex, nullptr, &dst, std::atan2(s.b, s.a) * 180.0 / M_PI, nullptr,
-                          SDL_FLIP_NONE);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        SDL_RenderCopyExF(target_, tex, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
         if (software_) SDL_SetTextureScaleMode(tex, mode);
         return;
     }
@@ -159,7 +354,6 @@ SDL_Texture* SdlRenderer::placeholder() {
             static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = px;
         }
     placeholder_ = fromSurface(s);
-    SDL_FreeSurface(s);
     if (placeholder_) {
         SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
         SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
@@ -171,21 +365,28 @@ SDL_Texture* SdlRenderer::fromSurface(SDL_Surface* s) {
     // Textures in the target's own format blit without a conversion per pixel.
     SDL_Texture* tex = nullptr;
     if (software_) {
-        if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? s
+                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (conv) {
             tex = SDL_CreateTextureFromSurface(target_, conv);
-            SDL_FreeSurface(conv);
+            if (tex && pixels_.emplace(tex, conv).second) {
+                if (isOpaque(conv->pixels, conv->w, conv->h, conv->pitch)) opaque_.insert(tex);
+                if (conv != s) SDL_FreeSurface(s);
+                return tex;
+            }
+            if (conv != s) SDL_FreeSurface(conv);
         }
     }
     if (!tex) tex = SDL_CreateTextureFromSurface(target_, s);
+    SDL_FreeSurface(s);
     return tex;
 }
 
 SDL_Texture* SdlRenderer::loadTexture(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) return nullptr;
-    SDL_Texture* tex = fromSurface(s);
-    SDL_FreeSurface(s);
-    return tex;
+    return fromSurface(s);
 }
 
 SDL_Texture* SdlRenderer::imageTexture(const Image& img) {
@@ -230,10 +431,9 @@ void SdlRenderer::drawText(const Text& t, const Affine& m, double alpha) {
                 wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, static_cast<Uint32>(wrap))
                          : TTF_RenderUTF8_Blended(f, t.text.c_str(), white);
             if (s) {
-                tt.texture = fromSurface(s);
                 tt.w = s->w;
                 tt.h = s->h;
-                SDL_FreeSurface(s);
+                tt.texture = fromSurface(s);
                 if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
             }
         }
@@ -255,7 +455,7 @@ void SdlRenderer::drawText(const Text& t, const Affine& m, double alpha) {
 void SdlRenderer::sweepTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(textKeepFrames)) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) release(it->second.texture);
             it = texts_.erase(it);
         } else {
             ++it;
