@@ -129,6 +129,17 @@ protected:
             writePng(resources / ("anim/f" + std::to_string(i) + ".png"), 8, 8);
         for (char c = '0'; c <= '9'; ++c)
             writePng(resources / (std::string("digits/d") + c + ".png"), 10, 10);
+        makeRuntime();
+        runtime->random().fixSeed(4321);
+        game::installRuntime(runtime.get());
+        game::MAIN_FONT = "CartoonistKooky.otf";
+        game::SOUND_MUTED = false;
+        game::MUSIC_MUTED = false;
+        game::isPlayingClawMoveSound = false;
+    }
+    // A new runtime on the fixture's folders, with the recording audio backend.
+    void makeRuntime() {
+        runtime.reset();
         engine::RuntimeConfig cfg;
         cfg.platform.resourceDir = resources;
         cfg.platform.documentsDir = documents;
@@ -136,12 +147,6 @@ protected:
         audio = rec.get();
         cfg.audio = std::move(rec);
         runtime = std::make_unique<engine::Runtime>(std::move(cfg));
-        runtime->random().fixSeed(4321);
-        game::installRuntime(runtime.get());
-        game::MAIN_FONT = "CartoonistKooky.otf";
-        game::SOUND_MUTED = false;
-        game::MUSIC_MUTED = false;
-        game::isPlayingClawMoveSound = false;
     }
     void TearDown() override {
         runtime.reset();

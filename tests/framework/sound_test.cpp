@@ -180,14 +180,7 @@ TEST_F(Sound, AFileThatCannotLoadStaysSilent) {
 
 TEST_F(Sound, StartUpStartsTheSoundManager) {
     // A fresh runtime through the whole start-up: sound events play from the first frame on.
-    runtime.reset();
-    engine::RuntimeConfig cfg;
-    cfg.platform.resourceDir = resources;
-    cfg.platform.documentsDir = documents;
-    auto rec = std::make_unique<engine::RecordingAudio>();
-    audio = rec.get();
-    cfg.audio = std::move(rec);
-    runtime = std::make_unique<engine::Runtime>(std::move(cfg));
+    makeRuntime();
     engine::console::Capture cap;
     game::startup(*runtime);
     runtime->frame();
