@@ -2,6 +2,7 @@
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
 #include "main/main.hpp"
+#include "config/config.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -29,7 +30,8 @@ namespace platform = engine::platform;
 
 namespace {
 
-constexpr double kContentWidth = 768, kContentHeight = 1136;
+using game::config::kContentHeight;
+using game::config::kContentWidth;
 
 struct Options {
     bool headless = false;

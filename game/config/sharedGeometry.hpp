@@ -6,14 +6,16 @@
 // unless a name says otherwise. Header-only, no dependencies beyond the standard library.
 #pragma once
 
+#include "config/config.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace game::geometry {
 
-inline constexpr double kDesignWidth = 768.0;
-inline constexpr double kDesignHeight = 1136.0;
+inline constexpr double kDesignWidth = config::kContentWidth;
+inline constexpr double kDesignHeight = config::kContentHeight;
 
 struct Point {
     double x;

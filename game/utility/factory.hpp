@@ -15,6 +15,7 @@
 // "minY", "maxY", "isFocus", "firstState", "secondState", "onImage", "hitbox", "image",
 // "hitboxData", "cloneData".
 
+#include "config/config.hpp"
 #include "engine/DisplayObject.hpp"
 #include "utility/animation.hpp"
 
@@ -27,8 +28,8 @@ namespace game::factory {
 
 using Json = nlohmann::json;
 
-inline constexpr double kDesignWidth = 768;
-inline constexpr double kDesignHeight = 1136;
+inline constexpr double kDesignWidth = config::kContentWidth;
+inline constexpr double kDesignHeight = config::kContentHeight;
 // The layout stretch of rectangle-based types: the design width over its height, and back.
 inline constexpr double kStretchX = kDesignWidth / kDesignHeight;
 inline constexpr double kStretchY = kDesignHeight / kDesignWidth;
