@@ -13,6 +13,7 @@
 // There is no wall clock inside: the windowed loop calls frame() at 30 Hz, tests and tools
 // call it directly.
 
+#include "engine/AdNetwork.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Display.hpp"
 #include "engine/EventBus.hpp"
@@ -55,6 +56,11 @@ public:
     Platform& platform() { return platform_; }
     Audio& audio() { return *audio_; }
     Random& random() { return random_; }
+    AdNetworks& ads() { return ads_; }
+
+    // A group above every scene (ads, system overlays): made on first use, it stays the
+    // stage's top child while scenes come and go.
+    const GroupRef& overlay();
 
     double contentWidth() const { return contentWidth_; }
     double contentHeight() const { return contentHeight_; }
@@ -98,6 +104,8 @@ private:
     std::vector<std::pair<int, std::function<void(double)>>> hooks_;
     int nextHook_ = 1;
     std::uint64_t frameCount_ = 0;
+    GroupRef overlay_;
+    AdNetworks ads_; // last: gone before the services its networks use
 };
 
 } // namespace engine
