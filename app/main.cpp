@@ -3,6 +3,7 @@
 
 #include "main/main.hpp"
 #include "config/config.hpp"
+#include "desktopAds.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -42,6 +43,7 @@ struct Options {
     bool simulator = false;
     bool traceInput = false;
     int windowWidth = 0, windowHeight = 0;
+    engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
 void usage(std::ostream& out) {
@@ -62,6 +64,8 @@ void usage(std::ostream& out) {
            "  --simulator         behave as the desktop simulator (every start with a new record)\n"
            "  --window-size WxH   the window's size in points (default: from the desktop)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
+           "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
+           "                      first network's loads fail), fail-all\n"
            "  --help              this text\n"
            "\n"
            "Exit codes: 0 done; 1 the window, a screenshot or a dump failed; 2 bad command line or\n"
@@ -128,6 +132,16 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--ads") {
+            auto v = value("--ads");
+            if (!v) return std::nullopt;
+            const auto mode = engine::parseSimulatedAdMode(*v);
+            if (!mode) {
+                std::cerr << "prize-egg-arcade: --ads takes on, off, fail-first or fail-all, not '" << *v
+                          << "'\n";
+                return std::nullopt;
+            }
+            o.ads = *mode;
         } else if (a == "--window-size") {
             auto v = value("--window-size");
             if (!v) return std::nullopt;
@@ -247,6 +261,7 @@ int main(int argc, char** argv) {
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
+        desktopAds::install(runtime, opt->ads);
         game::startup(runtime);
         runtime.applicationStart();
 

@@ -40,7 +40,15 @@ void SimulatedAdNetwork::init(const std::string&, bool, AdListener listener) {
     listener_ = std::move(listener);
     if (state_ != State::Idle) return; // started once; the new listener takes the reports
     state_ = State::Initialising;
-    report(opt_.initMs, {AdEvent::Initialised, std::nullopt, {}}, [this] { state_ = State::Ready; });
+    report(opt_.initMs, {AdEvent::Initialised, std::nullopt, {}}, [this] {
+        state_ = State::Ready;
+        // Loads asked for while starting up begin now, as the real SDKs queue them.
+        for (AdKind k : {AdKind::Banner, AdKind::Interstitial})
+            if (slot(k).queued) {
+                slot(k).queued = false;
+                startLoad(k);
+            }
+    });
 }
 
 bool SimulatedAdNetwork::isLoaded(AdKind kind) const {
@@ -49,17 +57,20 @@ bool SimulatedAdNetwork::isLoaded(AdKind kind) const {
 
 void SimulatedAdNetwork::load(AdKind kind, const std::string&, AdLoadOptions options) {
     if (kind == AdKind::Interstitial) childSafeLoads_.push_back(options.childSafe);
-    if (state_ != State::Ready) {
-        report(0, {AdEvent::Failed, kind, "not initialised"});
-        return;
-    }
     Slot& s = slot(kind);
-    if (s.loading) return;
-    if (s.loaded) {
+    if (state_ == State::Idle) {
+        report(0, {AdEvent::Failed, kind, "not initialised"});
+    } else if (state_ == State::Initialising) {
+        s.queued = true;
+    } else if (s.loaded) {
         report(0, {AdEvent::Loaded, kind, {}});
-        return;
+    } else if (!s.loading) {
+        startLoad(kind);
     }
-    s.loading = true;
+}
+
+void SimulatedAdNetwork::startLoad(AdKind kind) {
+    slot(kind).loading = true;
     if (opt_.failLoads) {
         report(opt_.loadMs, {AdEvent::Failed, kind, "no fill"}, [this, kind] { slot(kind).loading = false; });
     } else {

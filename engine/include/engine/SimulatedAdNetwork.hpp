@@ -68,11 +68,12 @@ public:
 private:
     enum class State { Idle, Initialising, Ready };
     struct Slot {
-        bool loading = false, loaded = false;
+        bool queued = false, loading = false, loaded = false;
     };
     Slot& slot(AdKind k) { return k == AdKind::Banner ? banner_ : interstitial_; }
     const Slot& slot(AdKind k) const { return k == AdKind::Banner ? banner_ : interstitial_; }
     // Delivers the report after ms of frame time, unless the network is gone by then.
+    void startLoad(AdKind kind);
     void report(double ms, AdReport r, std::function<void()> before = {});
     std::shared_ptr<Group> layer();
     void drawInterstitial();

@@ -1,0 +1,141 @@
+// The publisher's cross-promotion shown by the desktop's stand-in ad networks: a banner
+// strip, a full-screen interstitial and its close button.
+#include "art.hpp"
+#include "style.hpp"
+
+#include "config/adPromo.hpp"
+#include "config/config.hpp"
+
+#include <cmath>
+
+namespace artgen {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+namespace promo = game::adPromo;
+
+// Diagonal candy stripes over a purple-to-pink gradient.
+void promoBackdrop(cairo_t* cr, double w, double h, double stripe) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    const Rgb top = kPurple.lighter(0.15), bottom = kPink;
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    for (double x = -h; x < w + h; x += 2 * stripe) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + stripe, 0);
+        cairo_line_to(cr, x + stripe + h, h);
+        cairo_line_to(cr, x + h, h);
+        cairo_close_path(cr);
+    }
+    setColor(cr, kWhite, 0.1);
+    cairo_fill(cr);
+}
+
+void egg(cairo_t* cr, double cx, double cy, double size, Rgb colour, double tilt) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, tilt);
+    const PathFn path = [&](cairo_t* c) { eggPath(c, 0, 0, size * 0.78, size); };
+    cartoonShape(cr, path, colour, std::max(3.0, size * 0.06));
+    // A zigzag foil band round the middle.
+    cairo_new_path(cr);
+    for (int i = 0; i <= 8; ++i) {
+        const double x = -size * 0.36 + i * size * 0.09;
+        const double y = (i % 2 ? -1 : 1) * size * 0.05;
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_set_line_width(cr, std::max(2.0, size * 0.05));
+    setColor(cr, kWhite, 0.85);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void star(cairo_t* cr, double cx, double cy, double r, Rgb colour) {
+    const PathFn path = [&](cairo_t* c) { starPath(c, cx, cy, r, r * 0.45, 5, -90); };
+    cartoonShape(cr, path, colour, std::max(2.0, r * 0.12), true, false);
+}
+
+void banner(cairo_t* cr, double w, double h) {
+    promoBackdrop(cr, w, h, 36);
+    cairo_rectangle(cr, 2, 2, w - 4, h - 4);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    egg(cr, 64, h / 2 + 4, 80, kYellow, -0.25);
+    egg(cr, 122, h / 2 + 14, 58, kTeal, 0.3);
+    cartoonText(cr, "MORE PRIZE GAMES!", w * 0.48, h * 0.42, 40, kYellow, 4);
+    plainText(cr, "Claw, pinball, plinko and more", w * 0.48, h * 0.76, 20, kWhite);
+    // A "play" pill on the right.
+    cairo_save(cr);
+    cairo_translate(cr, w - 150, h / 2 - 20);
+    pillButton(cr, 130, 58, kGreen, "PLAY");
+    cairo_restore(cr);
+}
+
+void interstitial(cairo_t* cr, double w, double h) {
+    promoBackdrop(cr, w, h, 70);
+    // Rays behind the eggs.
+    const double cx = w / 2, cy = h * 0.47;
+    for (int i = 0; i < 20; ++i) {
+        const double a0 = i * 2 * kPi / 20, a1 = a0 + kPi / 20;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + 1500 * std::cos(a0), cy + 1500 * std::sin(a0));
+        cairo_line_to(cr, cx + 1500 * std::cos(a1), cy + 1500 * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    setColor(cr, kYellow, 0.16);
+    cairo_fill(cr);
+
+    cartoonText(cr, "MORE", w / 2, h * 0.15, 96, kYellow, 7);
+    cartoonText(cr, "PRIZE GAMES!", w / 2, h * 0.25, 84, kYellow, 7);
+
+    egg(cr, cx - 190, cy + 30, 170, kTeal, -0.35);
+    egg(cr, cx + 190, cy + 30, 170, kOrange, 0.35);
+    egg(cr, cx, cy - 10, 240, kPink, 0);
+    Rng rng(11);
+    const Rgb colours[] = {kYellow, kWhite, kGreen, kBlue};
+    for (int i = 0; i < 12; ++i)
+        star(cr, rng.uniform(40, w - 40), rng.uniform(h * 0.32, h * 0.66), rng.uniform(12, 26),
+             colours[i % 4]);
+
+    plainText(cr, "Claw machines, pinball, plinko,", w / 2, h * 0.70, 32, kWhite);
+    plainText(cr, "coin roll and prize wheels", w / 2, h * 0.74, 32, kWhite);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2 - 200, h * 0.79);
+    pillButton(cr, 400, 120, kGreen, "PLAY FREE");
+    cairo_restore(cr);
+}
+
+void closeButton(cairo_t* cr, double w, double h) {
+    roundButton(cr, w / 2, h / 2, std::min(w, h) / 2 - 4, kRed, [](cairo_t* c, double r) {
+        cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+        const double s = r * 0.4;
+        cairo_move_to(c, -s, -s);
+        cairo_line_to(c, s, s);
+        cairo_move_to(c, s, -s);
+        cairo_line_to(c, -s, s);
+        cairo_set_line_width(c, r * 0.34);
+        setColor(c, kInk);
+        cairo_stroke_preserve(c);
+        cairo_set_line_width(c, r * 0.2);
+        setColor(c, kWhite);
+        cairo_stroke(c);
+    });
+}
+
+} // namespace
+
+void addAdArt(std::vector<Picture>& out) {
+    out.push_back({promo::kBannerImage, promo::kBannerWidth, promo::kBannerHeight, 1, banner});
+    out.push_back({promo::kInterstitialImage, game::config::kContentWidth, game::config::kContentHeight, 1,
+                   interstitial});
+    out.push_back({promo::kCloseImage, promo::kCloseSize, promo::kCloseSize, 2, closeButton});
+}
+
+} // namespace artgen
