@@ -154,12 +154,12 @@ void SimulatedAdNetwork::drawInterstitial() {
 
     // The backdrop takes every touch and tap that the close button does not.
     auto back = d.newRect(view, w / 2, h / 2, w, h);
-    back->setFillColor(0.16, 0.11, 0.24, 0.85);
+    back->setFillColor(0.16, 0.11, 0.24, 0.7);
     back->isHitTestable = true;
     back->addEventListener("touch", swallow());
     back->addEventListener("tap", swallow());
 
-    auto promo = d.newImageRect(view, opt_.creative.interstitialImage, w, h);
+    auto promo = d.newImage(view, opt_.creative.interstitialImage);
     promo->setPosition(w / 2, h / 2);
     promo->name = "adPromo";
     const std::string url = opt_.creative.clickUrl;

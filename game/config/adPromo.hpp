@@ -9,5 +9,8 @@ inline constexpr const char* kCloseImage = "assets/images/ads/promo_close.png";
 // The banner strip spans the design width; a phone banner of 320 x 50 points scaled up.
 inline constexpr double kBannerWidth = 768;
 inline constexpr double kBannerHeight = 120;
+// The interstitial's card, centred over the dimmed screen.
+inline constexpr double kCardWidth = 640;
+inline constexpr double kCardHeight = 920;
 inline constexpr double kCloseSize = 88;
 } // namespace game::adPromo

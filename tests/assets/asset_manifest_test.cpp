@@ -87,7 +87,7 @@ std::vector<Named> namedPictures() {
     v.push_back({"assets/images/eggs/egg_chocolate2.png", 209, 264});
     v.push_back({"assets/images/eggs/egg_chocolate3.png", 232, 265});
     v.push_back({game::adPromo::kBannerImage, game::adPromo::kBannerWidth, game::adPromo::kBannerHeight});
-    v.push_back({game::adPromo::kInterstitialImage, 768, 1136});
+    v.push_back({game::adPromo::kInterstitialImage, game::adPromo::kCardWidth, game::adPromo::kCardHeight});
     v.push_back({game::adPromo::kCloseImage, game::adPromo::kCloseSize, game::adPromo::kCloseSize});
     return v;
 }

@@ -30,7 +30,8 @@ protected:
         net = n.get();
         rt->ads().install("net", std::move(n));
         net->init("id", false, [this](const AdReport& r) {
-            reports.push_back(std::string(adEventName(r.event)) + (r.kind ? std::string(" ") + adKindName(*r.kind) : ""));
+            reports.push_back(std::string(adEventName(r.event)) +
+                              (r.kind ? std::string(" ") + adKindName(*r.kind) : ""));
         });
     }
     void ready() {
@@ -104,8 +105,8 @@ TEST_F(SimulatedAds, AnInterstitialTakesEveryTouchUntilItsCloseButtonIsTapped) {
         rt->frame();
     }
     EXPECT_EQ(below, 0);
-    // The promotion fills the screen: every tap on it opens its address.
-    EXPECT_EQ(rt->platform().openedUrls(), std::vector<std::string>(3, "https://example.test/more"));
+    // The promotion opens its address; the dimmed screen round it only takes the tap.
+    EXPECT_EQ(rt->platform().openedUrls(), std::vector<std::string>{"https://example.test/more"});
 
     const auto close = net->closeButtonCentre();
     ASSERT_TRUE(close);

@@ -39,7 +39,9 @@ protected:
             if (c->kind() == engine::Kind::Text) return static_cast<engine::Text&>(*c).text;
         return "";
     }
-    void tapPlay() { tapObject(static_cast<scene_menu&>(*rt().scenes().currentScene()).asset("button_play")); }
+    void tapPlay() {
+        tapObject(static_cast<scene_menu&>(*rt().scenes().currentScene()).asset("button_play"));
+    }
     void tapHome() { tap(70, 1066); }
     // Menu (1), map (2), menu (3), map (4): the fourth change asks for an interstitial.
     void fourChanges() {

@@ -67,9 +67,8 @@ protected:
             waterfall::initialize();
         }
         for (const char* name : {"adShown", "adFailed"})
-            rt().bus().addEventListener(name, engine::makeListener([this, name](const engine::Event&) {
-                                            heard.push_back(name);
-                                        }));
+            rt().bus().addEventListener(
+                name, engine::makeListener([this, name](const engine::Event&) { heard.push_back(name); }));
     }
     // Both networks up, their preloads asked for, the logs cleared.
     void startInitialised() {
@@ -95,8 +94,8 @@ TEST_F(Ads, StartUpInitialisesBothNetworksAndTheirPreloadsFollow) {
     EXPECT_EQ(applovin->calls.back(), "load interstitial");
     const std::string& intId = WATERFALL_ORDER[1].INT_ID;
     const std::string& bannerId = WATERFALL_ORDER[1].BANNER_ID;
-    EXPECT_EQ(admob->calls,
-              (Calls{"init " + intId, "load banner " + bannerId, "load interstitial " + intId + " child-safe"}));
+    EXPECT_EQ(admob->calls, (Calls{"init " + intId, "load banner " + bannerId,
+                                   "load interstitial " + intId + " child-safe"}));
     EXPECT_TRUE(heard.empty());
 }
 
@@ -179,8 +178,9 @@ TEST_F(Ads, OnlyIsBottomExactlyTrueMeansTheBottomEdge) {
     startInitialised();
     admob->loaded[0] = true;
     const std::vector<std::pair<engine::Fields, std::string>> cases = {
-        {{{"isBottom", true}}, "bottom"}, {{}, "top"},           {{{"isBottom", false}}, "top"},
-        {{{"isBottom", 1}}, "top"},       {{{"isBottom", "true"}}, "top"},
+        {{{"isBottom", true}}, "bottom"}, {{}, "top"},
+        {{{"isBottom", false}}, "top"},   {{{"isBottom", 1}}, "top"},
+        {{{"isBottom", "true"}}, "top"},
     };
     for (const auto& [fields, edge] : cases) {
         admob->clear();

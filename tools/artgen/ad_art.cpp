@@ -4,7 +4,6 @@
 #include "style.hpp"
 
 #include "config/adPromo.hpp"
-#include "config/config.hpp"
 
 #include <cmath>
 
@@ -79,7 +78,14 @@ void banner(cairo_t* cr, double w, double h) {
 }
 
 void interstitial(cairo_t* cr, double w, double h) {
-    promoBackdrop(cr, w, h, 70);
+    const double lw = 10, m = 8, radius = 48;
+    const PathFn card = [&](cairo_t* c) { roundedRect(c, m, m, w - 2 * m, h - 2 * m, radius); };
+    softShadow(cr, card, 0, 10, 0.35);
+    cairo_save(cr);
+    cairo_new_path(cr);
+    card(cr);
+    cairo_clip(cr);
+    promoBackdrop(cr, w, h, 60);
     // Rays behind the eggs.
     const double cx = w / 2, cy = h * 0.47;
     for (int i = 0; i < 20; ++i) {
@@ -91,24 +97,28 @@ void interstitial(cairo_t* cr, double w, double h) {
     }
     setColor(cr, kYellow, 0.16);
     cairo_fill(cr);
+    cairo_restore(cr);
+    outline(cr, card, lw);
 
-    cartoonText(cr, "MORE", w / 2, h * 0.15, 96, kYellow, 7);
-    cartoonText(cr, "PRIZE GAMES!", w / 2, h * 0.25, 84, kYellow, 7);
+    cartoonText(cr, "MORE", w / 2, h * 0.12, 84, kYellow, 6);
+    cartoonText(cr, "PRIZE GAMES!", w / 2, h * 0.22, 72, kYellow, 6);
 
-    egg(cr, cx - 190, cy + 30, 170, kTeal, -0.35);
-    egg(cr, cx + 190, cy + 30, 170, kOrange, 0.35);
-    egg(cr, cx, cy - 10, 240, kPink, 0);
+    egg(cr, cx - 160, cy + 30, 145, kTeal, -0.35);
+    egg(cr, cx + 160, cy + 30, 145, kOrange, 0.35);
+    egg(cr, cx, cy - 10, 210, kPink, 0);
     Rng rng(11);
     const Rgb colours[] = {kYellow, kWhite, kGreen, kBlue};
-    for (int i = 0; i < 12; ++i)
-        star(cr, rng.uniform(40, w - 40), rng.uniform(h * 0.32, h * 0.66), rng.uniform(12, 26),
-             colours[i % 4]);
+    for (int i = 0; i < 10; ++i) {
+        // Kept to the card's edges, clear of the eggs.
+        const double x = i % 2 ? rng.uniform(40, 120) : rng.uniform(w - 120, w - 40);
+        star(cr, x, rng.uniform(h * 0.3, h * 0.68), rng.uniform(12, 24), colours[i % 4]);
+    }
 
-    plainText(cr, "Claw machines, pinball, plinko,", w / 2, h * 0.70, 32, kWhite);
-    plainText(cr, "coin roll and prize wheels", w / 2, h * 0.74, 32, kWhite);
+    plainText(cr, "Claw machines, pinball, plinko,", w / 2, h * 0.71, 30, kWhite);
+    plainText(cr, "coin roll and prize wheels", w / 2, h * 0.755, 30, kWhite);
     cairo_save(cr);
-    cairo_translate(cr, w / 2 - 200, h * 0.79);
-    pillButton(cr, 400, 120, kGreen, "PLAY FREE");
+    cairo_translate(cr, w / 2 - 180, h * 0.8);
+    pillButton(cr, 360, 110, kGreen, "PLAY FREE");
     cairo_restore(cr);
 }
 
@@ -133,8 +143,7 @@ void closeButton(cairo_t* cr, double w, double h) {
 
 void addAdArt(std::vector<Picture>& out) {
     out.push_back({promo::kBannerImage, promo::kBannerWidth, promo::kBannerHeight, 1, banner});
-    out.push_back({promo::kInterstitialImage, game::config::kContentWidth, game::config::kContentHeight, 1,
-                   interstitial});
+    out.push_back({promo::kInterstitialImage, promo::kCardWidth, promo::kCardHeight, 1, interstitial});
     out.push_back({promo::kCloseImage, promo::kCloseSize, promo::kCloseSize, 2, closeButton});
 }
 

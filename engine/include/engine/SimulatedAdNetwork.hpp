@@ -25,7 +25,7 @@ class Group;
 
 struct SimulatedAdCreative {
     std::string bannerImage;       // drawn across the screen's width at its own height
-    std::string interstitialImage; // drawn over the whole screen
+    std::string interstitialImage; // centred at its own size over the dimmed screen
     std::string closeImage;        // the interstitial's close button
     std::string clickUrl;          // opened by a tap on either
     std::string labelFont;         // the corner label's font
