@@ -148,9 +148,11 @@ void SimulatedAdNetwork::addLabel(const std::shared_ptr<Group>& into, double x, 
 void SimulatedAdNetwork::drawInterstitial() {
     auto& d = rt_.display();
     const double w = rt_.contentWidth(), h = rt_.contentHeight();
-    auto view = d.newGroup(layer());
+    // Above everything else in the overlay, another network's banner included.
+    auto top = layer();
+    top->toFront();
+    auto view = d.newGroup(top);
     view->name = kInterstitialName;
-    view->toFront();
 
     // The backdrop takes every touch and tap that the close button does not.
     auto back = d.newRect(view, w / 2, h / 2, w, h);

@@ -5,12 +5,11 @@
 
 #include "config/adPromo.hpp"
 
-#include <cmath>
+#include <algorithm>
 
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace promo = game::adPromo;
 
 // Diagonal candy stripes over a purple-to-pink gradient.
@@ -86,17 +85,8 @@ void interstitial(cairo_t* cr, double w, double h) {
     card(cr);
     cairo_clip(cr);
     promoBackdrop(cr, w, h, 60);
-    // Rays behind the eggs.
     const double cx = w / 2, cy = h * 0.47;
-    for (int i = 0; i < 20; ++i) {
-        const double a0 = i * 2 * kPi / 20, a1 = a0 + kPi / 20;
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + 1500 * std::cos(a0), cy + 1500 * std::sin(a0));
-        cairo_line_to(cr, cx + 1500 * std::cos(a1), cy + 1500 * std::sin(a1));
-        cairo_close_path(cr);
-    }
-    setColor(cr, kYellow, 0.16);
-    cairo_fill(cr);
+    sunburst(cr, cx, cy, 20, kYellow, 0.16);
     cairo_restore(cr);
     outline(cr, card, lw);
 
