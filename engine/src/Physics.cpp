@@ -154,7 +154,8 @@ struct Physics::Impl : b2ContactListener {
     Entry* find(const DisplayObject& o) const {
         auto it = byObject.find(&o);
         if (it == byObject.end() || it->second->dead) return nullptr;
-        if (it->second->object.lock().get() != &o) return nullptr;
+        // A removed object is inert at once, although its body only goes at the next step.
+        if (it->second->object.lock().get() != &o || o.isRemoved()) return nullptr;
         return it->second.get();
     }
 

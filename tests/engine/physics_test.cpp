@@ -147,6 +147,7 @@ TEST(Physics, SwitchedOffBodiesAndRemovedObjectsReportNoMore) {
     auto kept = w.ball("kept", 500, 900, 10, dead());
     w.physics.setBodyActive(*off, false);
     removed->removeSelf();
+    EXPECT_FALSE(w.physics.hasBody(*removed));
     w.frames(30);
 
     EXPECT_EQ(w.log, (std::vector<std::string>{"ground+kept"}));
