@@ -33,11 +33,15 @@ struct Bodies {
         rt->physics().addBody(o, def);
         return o;
     }
-    static BodyDef circle(double r, BodyType type = BodyType::Static) {
+    static BodyDef circle(double r, BodyType type = BodyType::Static, double density = 1,
+                          double friction = 0.3, double bounce = 0.2) {
         BodyDef d;
         d.type = type;
         d.shape = ShapeKind::Circle;
         d.radius = r;
+        d.density = density;
+        d.friction = friction;
+        d.bounce = bounce;
         return d;
     }
     long reports = 0;
@@ -66,11 +70,7 @@ void BM_Physics_PegBoardStep(benchmark::State& state) {
         w.add(x, 981, 10, 90, solid);
     for (double x : {70, 700})
         w.add(x, 545, 90, 1136, solid);
-    BodyDef coinDef = Bodies::circle(22, BodyType::Dynamic);
-    coinDef.density = 3;
-    coinDef.friction = 0;
-    coinDef.bounce = 0;
-    auto coin = w.add(333, 60, 44, 44, coinDef);
+    auto coin = w.add(333, 60, 44, 44, Bodies::circle(22, BodyType::Dynamic, 3, 0, 0));
     int drop = 0;
     for (auto _ : state) {
         p.step(1000.0 / 30);
@@ -127,11 +127,7 @@ void BM_Physics_PinballStep(benchmark::State& state) {
     flipperDef.points = {{-70, -20}, {60, -35}, {60, -15}, {-75, -10}};
     auto right = w.add(500, 960, 140, 40, flipperDef);
     w.add(384, 1420, 768, 60, BodyDef{});
-    BodyDef ballDef = Bodies::circle(10, BodyType::Dynamic);
-    ballDef.density = 1;
-    ballDef.friction = 1;
-    ballDef.bounce = 0;
-    auto ball = w.add(725, 896, 30, 30, ballDef);
+    auto ball = w.add(725, 896, 30, 30, Bodies::circle(10, BodyType::Dynamic, 1, 1, 0));
     long frame = 0;
     for (auto _ : state) {
         // The flippers swing up and down all the time, as under a busy player.
