@@ -42,6 +42,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     bool simulator = false;
     bool traceInput = false;
+    bool physicsDebug = false;
     int windowWidth = 0, windowHeight = 0;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
@@ -66,6 +67,7 @@ void usage(std::ostream& out) {
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
            "                      first network's loads fail), fail-all\n"
+           "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
            "  --help              this text\n"
            "\n"
            "Exit codes: 0 done; 1 the window, a screenshot or a dump failed; 2 bad command line or\n"
@@ -115,6 +117,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.simulator = true;
         } else if (a == "--trace-input") {
             o.traceInput = true;
+        } else if (a == "--physics-debug") {
+            o.physicsDebug = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
@@ -248,6 +252,7 @@ int main(int argc, char** argv) {
                 resources, fonts, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
             if (!offscreen->valid()) return 1;
             runtime.setRenderer(&offscreen->renderer());
+            if (opt->physicsDebug) offscreen->renderer().physicsOverlay = &runtime.physics();
         } else {
             platform::WindowOptions wo;
             wo.width = opt->windowWidth;
@@ -258,6 +263,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             runtime.setRenderer(&window->renderer());
+            if (opt->physicsDebug) window->renderer().physicsOverlay = &runtime.physics();
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
@@ -301,6 +307,7 @@ int main(int argc, char** argv) {
                 platform::OffscreenTarget shot(resources, fonts, static_cast<int>(kContentWidth),
                                                static_cast<int>(kContentHeight));
                 if (shot.valid()) {
+                    if (opt->physicsDebug) shot.renderer().physicsOverlay = &runtime.physics();
                     shot.renderer().render(*runtime.stage());
                     ok = shot.savePng(*opt->screenshot);
                 }
