@@ -130,9 +130,7 @@ std::shared_ptr<Group> SimulatedAdNetwork::layer() {
 }
 
 void SimulatedAdNetwork::addLabel(const std::shared_ptr<Group>& into, double x, double y, double anchorX,
-                                  double anchorY) {
-    const bool big = into->name == kInterstitialName;
-    const double size = big ? kInterstitialLabelSize : kBannerLabelSize;
+                                  double anchorY, double size) {
     const std::string text = opt_.displayName + " test ad";
     auto plate = rt_.display().newRect(into, x, y, 0, 0);
     auto label = rt_.display().newText(into, text, x, y, opt_.creative.labelFont, size);
@@ -182,7 +180,7 @@ void SimulatedAdNetwork::drawInterstitial() {
                                 return true;
                             }));
 
-    addLabel(view, 16, h - 16, 0, 1);
+    addLabel(view, 16, h - 16, 0, 1, kInterstitialLabelSize);
 }
 
 void SimulatedAdNetwork::closeInterstitial() {
@@ -213,7 +211,7 @@ void SimulatedAdNetwork::drawBanner(BannerEdge edge) {
                                 rt_.platform().openURL(url);
                                 return true;
                             }));
-    addLabel(view, w - 8, top + 8, 1, 0);
+    addLabel(view, w - 8, top + 8, 1, 0, kBannerLabelSize);
     bannerView_ = view;
 }
 

@@ -19,14 +19,14 @@ namespace {
 class ScriptedNetwork : public engine::AdNetwork {
 public:
     std::vector<std::string> calls;
-    bool loaded[2] = {false, false};
+    bool loadedBanner = false, loadedInterstitial = false;
     engine::AdListener listener;
 
     void init(const std::string& id, bool testMode, engine::AdListener l) override {
         calls.push_back("init " + id + (testMode ? " test" : ""));
         listener = std::move(l);
     }
-    bool isLoaded(AdKind k) const override { return loaded[static_cast<int>(k)]; }
+    bool isLoaded(AdKind k) const override { return k == AdKind::Banner ? loadedBanner : loadedInterstitial; }
     void load(AdKind k, const std::string& unit, engine::AdLoadOptions o) override {
         calls.push_back(std::string("load ") + engine::adKindName(k) + (unit.empty() ? "" : " " + unit) +
                         (o.childSafe ? " child-safe" : ""));
@@ -120,7 +120,7 @@ TEST_F(Ads, ARequestTriesAppLovinThenAdMobAndAfterBothFailStartsAgainWithAppLovi
 
     applovin->clear();
     admob->clear();
-    applovin->loaded[1] = true;
+    applovin->loadedInterstitial = true;
     request();
     EXPECT_EQ(applovin->calls, Calls{"show interstitial"});
     EXPECT_TRUE(admob->calls.empty());
@@ -155,7 +155,7 @@ TEST_F(Ads, ARequestDuringAnAttemptIsDroppedNotDelayed) {
     request();
     request();
     EXPECT_EQ(applovin->calls, Calls{"load interstitial"});
-    applovin->loaded[1] = true;
+    applovin->loadedInterstitial = true;
     applovin->say(AdEvent::Loaded, AdKind::Interstitial);
     applovin->say(AdEvent::Displayed, AdKind::Interstitial);
     EXPECT_EQ(applovin->calls, (Calls{"load interstitial", "show interstitial", "load interstitial"}));
@@ -167,7 +167,7 @@ TEST_F(Ads, ARequestDuringAnAttemptIsDroppedNotDelayed) {
 
 TEST_F(Ads, BannersGoToAdMobAndAHideReachesIt) {
     startInitialised();
-    admob->loaded[0] = true;
+    admob->loadedBanner = true;
     dispatch("showBannerAd", {{"isBottom", true}});
     dispatch("hideAd");
     EXPECT_EQ(admob->calls, (Calls{"hide", "show banner bottom", "hide"}));
@@ -176,7 +176,7 @@ TEST_F(Ads, BannersGoToAdMobAndAHideReachesIt) {
 
 TEST_F(Ads, OnlyIsBottomExactlyTrueMeansTheBottomEdge) {
     startInitialised();
-    admob->loaded[0] = true;
+    admob->loadedBanner = true;
     const std::vector<std::pair<engine::Fields, std::string>> cases = {
         {{{"isBottom", true}}, "bottom"}, {{}, "top"},
         {{{"isBottom", false}}, "top"},   {{{"isBottom", 1}}, "top"},
@@ -195,7 +195,7 @@ TEST_F(Ads, ABannerNotYetLoadedIsShownAtThePendingEdgeWhenItLoads) {
     dispatch("showBannerAd"); // the later request's edge wins
     EXPECT_EQ(admob->calls.back(), "load banner " + WATERFALL_ORDER[1].BANNER_ID);
     admob->clear();
-    admob->loaded[0] = true;
+    admob->loadedBanner = true;
     admob->say(AdEvent::Loaded, AdKind::Banner);
     EXPECT_EQ(admob->calls, Calls{"show banner top"});
     admob->say(AdEvent::Loaded, AdKind::Banner); // nothing waits any more
@@ -261,7 +261,7 @@ TEST_F(Ads, AnAppLovinPreloadFailureRightAfterStartUpStartsAnAttempt) {
     EXPECT_TRUE(waterfall::attemptInProgress());
     EXPECT_EQ(applovin->calls, Calls{"load interstitial"});
     // The interstitial shows as soon as one has loaded.
-    applovin->loaded[1] = true;
+    applovin->loadedInterstitial = true;
     applovin->say(AdEvent::Loaded, AdKind::Interstitial);
     EXPECT_EQ(applovin->calls.back(), "show interstitial");
 }
@@ -281,7 +281,7 @@ TEST_F(Ads, AnAdMobInterstitialThatClosesSendsAdShownAndLoadsTheNextChildSafe) {
 
 TEST_F(Ads, TheAdMobAttemptStaysOpenWhileItsInterstitialIsOnScreen) {
     startInitialised();
-    admob->loaded[1] = true;
+    admob->loadedInterstitial = true;
     applovin->say(AdEvent::Failed, AdKind::Interstitial); // attempt on AppLovin...
     applovin->say(AdEvent::Failed, AdKind::Interstitial); // ...which fails: AdMob shows at once
     EXPECT_EQ(admob->calls, Calls{"show interstitial"});

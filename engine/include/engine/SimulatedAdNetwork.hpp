@@ -79,7 +79,9 @@ private:
     void drawInterstitial();
     void drawBanner(BannerEdge edge);
     void closeInterstitial();
-    void addLabel(const std::shared_ptr<Group>& into, double x, double y, double anchorX, double anchorY);
+    // The network's name on a dark plate, anchored at (x, y) by the given fractions.
+    void addLabel(const std::shared_ptr<Group>& into, double x, double y, double anchorX, double anchorY,
+                  double size);
 
     Runtime& rt_;
     SimulatedAdOptions opt_;
