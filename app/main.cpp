@@ -8,6 +8,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/InputMapper.hpp"
+#include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/MixerAudio.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
@@ -17,6 +18,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,7 @@ using game::config::kContentWidth;
 struct Options {
     bool headless = false;
     std::optional<long> frames;
-    std::optional<fs::path> input, screenshot, dump;
+    std::optional<fs::path> input, screenshot, dump, record;
     std::optional<fs::path> dataDir, resources;
     std::optional<unsigned long long> seed;
     bool simulator = false;
@@ -59,6 +61,8 @@ void usage(std::ostream& out) {
            "                      cancel X Y | drag X1 Y1 X2 Y2 DURATION_MS   (# starts a comment)\n"
            "  --screenshot FILE   write the last frame as a 768 x 1136 PNG at exit\n"
            "  --dump FILE         write the current scene's display tree as JSON at exit\n"
+           "  --record FILE       write every touch the game receives as an --input file, to\n"
+           "                      replay the run with --seed (one is chosen and written if none)\n"
            "  --data-dir DIR      where the player record is kept (default: the user's data folder)\n"
            "  --resources DIR     the game's resources (default: resources/ beside the executable)\n"
            "  --seed N            fix the random generator for a reproducible run\n"
@@ -70,8 +74,8 @@ void usage(std::ostream& out) {
            "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
            "  --help              this text\n"
            "\n"
-           "Exit codes: 0 done; 1 the window, a screenshot or a dump failed; 2 bad command line or\n"
-           "unreadable input file.\n";
+           "Exit codes: 0 done; 1 the window, a screenshot, a dump or a record failed; 2 bad command\n"
+           "line or unreadable input file.\n";
 }
 
 bool parseNumber(const std::string& s, long long& out) {
@@ -155,7 +159,7 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
         } else if (a == "--input" || a == "--screenshot" || a == "--dump" || a == "--data-dir" ||
-                   a == "--resources") {
+                   a == "--resources" || a == "--record") {
             auto v = value(a.c_str());
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -166,6 +170,7 @@ std::optional<Options> parse(int argc, char** argv) {
                          : a == "--screenshot" ? o.screenshot
                          : a == "--dump"       ? o.dump
                          : a == "--data-dir"   ? o.dataDir
+                         : a == "--record"     ? o.record
                                                : o.resources;
             slot = *v;
         } else {
@@ -243,7 +248,26 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::Runtime runtime(std::move(cfg));
-        if (opt->seed) runtime.random().fixSeed(*opt->seed);
+        // A recorded run replays only with its seed, so one is chosen when none was given.
+        std::optional<unsigned long long> seed = opt->seed;
+        if (opt->record && !seed)
+            seed = static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                       std::chrono::system_clock::now().time_since_epoch())
+                                                       .count());
+        if (seed) runtime.random().fixSeed(*seed);
+        std::unique_ptr<platform::InputRecorder> recorder;
+        if (opt->record) {
+            recorder = std::make_unique<platform::InputRecorder>(
+                runtime, *opt->record,
+                "touches received by prize-egg-arcade --seed " + std::to_string(*seed) +
+                    "\nreplay: prize-egg-arcade --headless --seed " + std::to_string(*seed) +
+                    " --input FILE --frames N (N from the last line), from the same player record");
+            if (!recorder->ok()) {
+                std::cerr << "prize-egg-arcade: --record " << opt->record->string()
+                          << ": cannot write the file\n";
+                return 1;
+            }
+        }
 
         std::unique_ptr<platform::OffscreenTarget> offscreen;
         std::unique_ptr<platform::Window> window;
@@ -315,6 +339,11 @@ int main(int argc, char** argv) {
             if (!ok) status = 1;
         }
         if (opt->dump && !platform::writeSceneDump(runtime, *opt->dump)) status = 1;
+        if (recorder && !recorder->close()) {
+            std::cerr << "prize-egg-arcade: --record " << opt->record->string()
+                      << ": the file could not be written\n";
+            status = 1;
+        }
         runtime.setRenderer(nullptr);
     }
     SDL_Quit();

@@ -26,6 +26,7 @@ void Input::deliverQueued() {
     while (!queue_.empty()) {
         const Pending p = queue_.front();
         queue_.pop_front();
+        if (onReceived) onReceived(p.phase, p.x, p.y);
         if (blocked_) {
             // A touch cut short by a scene change must not leave focus behind.
             if (p.phase == Phase::Ended || p.phase == Phase::Cancelled) {

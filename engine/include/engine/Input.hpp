@@ -17,6 +17,7 @@
 #include "engine/EventBus.hpp"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     void setBlocked(bool b) { blocked_ = b; }
 
     void deliverQueued();
+    // Called with every touch the input step takes from the queue, in order, also with the
+    // ones a scene transition drops: what it sees is exactly what the game received.
+    std::function<void(Phase, double, double)> onReceived;
     bool touchActive() const { return active_; }
 
     // Top-most first list of the objects under the point (used by routing and tools).

@@ -1,0 +1,77 @@
+#include "engine/platform/InputRecorder.hpp"
+
+#include "engine/Runtime.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace engine::platform {
+
+namespace {
+
+const char* actionName(Phase p) {
+    switch (p) {
+    case Phase::Began:
+        return "down";
+    case Phase::Moved:
+        return "move";
+    case Phase::Ended:
+        return "up";
+    case Phase::Cancelled:
+        return "cancel";
+    }
+    return "cancel";
+}
+
+std::string shortest(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
+
+InputRecorder::InputRecorder(Runtime& runtime, const std::filesystem::path& file, const std::string& header)
+    : runtime_(runtime), out_(file, std::ios::binary | std::ios::trunc) {
+    if (out_) {
+        std::istringstream lines(header);
+        for (std::string l; std::getline(lines, l);)
+            out_ << "# " << l << '\n';
+        out_.flush();
+    }
+    runtime_.input().onReceived = [this](Phase p, double x, double y) { received(p, x, y); };
+}
+
+InputRecorder::~InputRecorder() {
+    close();
+}
+
+std::string InputRecorder::line(double frameStartMs, Phase phase, double x, double y) {
+    // The small lift keeps a frame start such as 999.99999 (frame 31) from rounding down to
+    // a whole millisecond too far; the gap to the frame before is 33 ms either way.
+    const auto ms = static_cast<long long>(std::floor(frameStartMs + 1e-6));
+    return std::to_string(ms) + ' ' + actionName(phase) + ' ' + shortest(x) + ' ' + shortest(y);
+}
+
+void InputRecorder::received(Phase phase, double x, double y) {
+    if (!out_) return;
+    // The input step runs after the frame counter has moved on to the frame being run.
+    const double frameStart = runtime_.now() - runtime_.frameMs();
+    out_ << line(frameStart, phase, x, y) << '\n';
+    out_.flush();
+    ++touches_;
+}
+
+bool InputRecorder::close() {
+    if (!open_) return ok();
+    open_ = false;
+    runtime_.input().onReceived = nullptr;
+    if (out_) {
+        out_ << "# frames: " << runtime_.frameCount() << '\n';
+        out_.flush();
+    }
+    return ok();
+}
+
+} // namespace engine::platform
