@@ -1,7 +1,6 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
-#include "main/main.hpp"
 #include "config/config.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
@@ -13,6 +12,7 @@
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
+#include "main/startup.hpp"
 
 #include <SDL.h>
 

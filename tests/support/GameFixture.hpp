@@ -5,6 +5,7 @@
 #include "engine/Runtime.hpp"
 #include "main/app.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 
 #include <gtest/gtest.h>
 

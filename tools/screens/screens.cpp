@@ -11,6 +11,7 @@
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
 
