@@ -9,6 +9,10 @@ namespace engine::platform {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::path resourceDir,
                                      std::shared_ptr<FontLibrary> fonts) {
+    if (!(o.contentWidth > 0 && o.contentHeight > 0)) {
+        console::print("NO WINDOW: the design space has no size");
+        return nullptr;
+    }
     std::unique_ptr<Window> w(new Window());
     // The mouse is the finger and a finger is not a mouse: no synthesised events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -46,7 +46,7 @@ namespace engine::platform {
 class SdlRenderer : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* target, std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts,
-                double contentWidth = 768, double contentHeight = 1136);
+                double contentWidth, double contentHeight);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

@@ -22,10 +22,11 @@
 namespace engine::platform {
 
 struct WindowOptions {
-    std::string title = "Prize Egg Arcade";
+    std::string title;
     // 0: chosen from the desktop (most of its height, the design space's proportions).
     int width = 0, height = 0;
-    double contentWidth = 768, contentHeight = 1136;
+    // The design space (the runtime's content size); required.
+    double contentWidth = 0, contentHeight = 0;
 };
 
 class Window {
