@@ -3,6 +3,7 @@
 // target, and the source of screenshots. Needs no video driver.
 
 #include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/SdlHandles.hpp"
 #include "engine/platform/SdlRenderer.hpp"
 
 #include <SDL.h>
@@ -19,7 +20,6 @@ public:
     // make the surface.
     OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts, int width,
                     int height, double contentWidth = 0, double contentHeight = 0);
-    ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
@@ -34,8 +34,9 @@ public:
     bool savePng(const std::filesystem::path& file) const;
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    // Torn down in reverse: the renderer's textures, the SDL renderer, then its surface.
+    Surface surface_;
+    RendererHandle sdl_;
     std::unique_ptr<SdlRenderer> renderer_;
 };
 
