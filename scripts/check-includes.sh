@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include graph of the engine and the game, and prints every arrow that breaks
 # the layering:
-#   - the engine includes only its own headers ("engine/...") and libraries, never the game's;
+#   - the engine includes only its own headers ("engine/...") and libraries, never the game's,
+#     and its public headers keep Box2D to themselves (engine sources only);
 #   - the game includes no SDL and no Box2D (it reaches the engine through game::rt());
 #   - only the composition root (main/startup.cpp and the scene list it calls) includes the
 #     scenes; a scene's source includes its own header;
@@ -40,6 +41,11 @@ while IFS= read -r f; do
     [[ $inc == engine/* ]] || broken "$f includes \"$inc\": the engine includes only engine/ headers"
   done < <(quoted "$f")
 done < <(find engine -name '*.hpp' -o -name '*.cpp' | sort)
+while IFS= read -r f; do
+  if grep -Eq '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]box2d' "$f"; then
+    broken "$f includes Box2D: it stays private to the engine's sources"
+  fi
+done < <(find engine -path '*/include/*' -name '*.hpp' | sort)
 
 # 2. to 4. The game.
 while IFS= read -r f; do
