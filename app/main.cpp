@@ -3,6 +3,7 @@
 
 #include "config/config.hpp"
 #include "config/runtimeSettings.hpp"
+#include "desktopAds.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -44,6 +45,7 @@ struct Options {
     bool traceInput = false;
     bool physicsDebug = false;
     int windowWidth = 0, windowHeight = 0;
+    engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
 void usage(std::ostream& out) {
@@ -64,6 +66,8 @@ void usage(std::ostream& out) {
            "  --simulator         behave as the desktop simulator (every start with a new record)\n"
            "  --window-size WxH   the window's size in points (default: from the desktop)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
+           "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
+           "                      first network's loads fail), fail-all\n"
            "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
            "  --help              this text\n"
            "\n"
@@ -133,6 +137,16 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--ads") {
+            auto v = value("--ads");
+            if (!v) return std::nullopt;
+            const auto mode = engine::parseSimulatedAdMode(*v);
+            if (!mode) {
+                std::cerr << "prize-egg-arcade: --ads takes on, off, fail-first or fail-all, not '" << *v
+                          << "'\n";
+                return std::nullopt;
+            }
+            o.ads = *mode;
         } else if (a == "--window-size") {
             auto v = value("--window-size");
             if (!v) return std::nullopt;
@@ -255,6 +269,7 @@ int main(int argc, char** argv) {
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
+        desktopAds::install(runtime, opt->ads);
         game::startup(runtime);
         runtime.applicationStart();
 

@@ -21,6 +21,16 @@ Runtime::~Runtime() {
     stage_->removeSelf();
 }
 
+const GroupRef& Runtime::overlay() {
+    if (!overlay_ || overlay_->isRemoved()) {
+        overlay_ = std::make_shared<Group>();
+        overlay_->name = "overlay";
+        stage_->insert(overlay_);
+        scenes_.setTopLayer(overlay_);
+    }
+    return overlay_;
+}
+
 void Runtime::frame() {
     const double dt = frameMs();
     ++frameCount_;

@@ -1,5 +1,6 @@
 #include "main/startup.hpp"
 
+#include "adWaterfall/waterfall.hpp"
 #include "config/buildSettings.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
@@ -48,6 +49,7 @@ void startup(engine::Runtime& runtime) {
         {"applovin", build::kAppLovinSdkKey, ""},
         {"admob", build::kAdMobInterstitialId, build::kAdMobBannerId},
     };
+    waterfall::initialize();
 
     // 7. Sound and music play at every start.
     MUSIC_MUTED = false;

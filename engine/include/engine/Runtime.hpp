@@ -12,9 +12,9 @@
 //   6. carries out scene changes and advances the running transition,
 //   7. renders, when a renderer is attached.
 // There is no wall clock inside: the windowed loop calls frame() at the frame rate, tests
-// and tools
-// call it directly.
+// and tools call it directly.
 
+#include "engine/AdNetwork.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Display.hpp"
 #include "engine/EventBus.hpp"
@@ -62,6 +62,11 @@ public:
     Audio& audio() { return *audio_; }
     Random& random() { return random_; }
     Physics& physics() { return physics_; }
+    AdNetworks& ads() { return ads_; }
+
+    // A group above every scene (ads, system overlays): made on first use, it stays the
+    // stage's top child while scenes come and go.
+    const GroupRef& overlay();
 
     double contentWidth() const { return contentWidth_; }
     double contentHeight() const { return contentHeight_; }
@@ -106,6 +111,8 @@ private:
     std::vector<std::pair<int, std::function<void(double)>>> hooks_;
     int nextHook_ = 1;
     std::uint64_t frameCount_ = 0;
+    GroupRef overlay_;
+    AdNetworks ads_; // last: gone before the services its networks use
 };
 
 } // namespace engine
