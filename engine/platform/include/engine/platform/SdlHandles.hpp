@@ -22,7 +22,6 @@ using WindowHandle = std::unique_ptr<SDL_Window, SdlFree<SDL_DestroyWindow>>;
 using Cursor = std::unique_ptr<SDL_Cursor, SdlFree<SDL_FreeCursor>>;
 using Font = std::unique_ptr<TTF_Font, SdlFree<TTF_CloseFont>>;
 using Chunk = std::unique_ptr<Mix_Chunk, SdlFree<Mix_FreeChunk>>;
-using SdlText = std::unique_ptr<char, SdlFree<SDL_free>>;
 
 // An SDL subsystem held for the life of its owner: quit once if it was started.
 class Subsystem {
