@@ -5,6 +5,7 @@
 #include "Screen.hpp"
 
 #include "config/config.hpp"
+#include "config/runtimeSettings.hpp"
 #include "config/sharedGeometry.hpp"
 #include "desktopAds.hpp"
 #include "engine/Console.hpp"
@@ -13,7 +14,7 @@
 #include "engine/platform/InputRecorder.hpp"
 #include "engine/platform/TreeDump.hpp"
 #include "main/app.hpp"
-#include "main/main.hpp"
+#include "main/startup.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -291,11 +292,9 @@ int Report::exitCode() const {
 Report run(const Options& o) {
     auto fonts = std::make_shared<engine::platform::FontLibrary>(o.resources);
     fonts->install();
-    engine::RuntimeConfig cfg;
+    engine::RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = o.resources;
     cfg.platform.documentsDir = o.dataDir;
-    cfg.contentWidth = game::config::kContentWidth;
-    cfg.contentHeight = game::config::kContentHeight;
     engine::Runtime rt(std::move(cfg));
     rt.random().fixSeed(o.seed);
     Bot bot(o, rt);

@@ -2,6 +2,7 @@
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
 // the claw machine mid-game, the win popup with its prizes, and the pause popup.
 
+#include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -11,6 +12,7 @@
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
 
@@ -82,14 +84,16 @@ int main(int argc, char** argv) {
 
     auto fonts = std::make_shared<engine::platform::FontLibrary>(resources);
     fonts->install();
-    engine::RuntimeConfig cfg;
+    engine::RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = resources;
     cfg.platform.documentsDir = data;
     int status = 0;
     {
         engine::Runtime rt(std::move(cfg));
         rt.random().fixSeed(7);
-        engine::platform::OffscreenTarget target(resources, fonts);
+        engine::platform::OffscreenTarget target(resources, fonts,
+                                                 static_cast<int>(game::config::kContentWidth),
+                                                 static_cast<int>(game::config::kContentHeight));
         if (!target.valid()) return 1;
         rt.setRenderer(&target.renderer());
         startup(rt);
