@@ -102,16 +102,20 @@ private:
         if (!isShellScene(s.scene)) {
             const std::string g = gameOf(s.scene);
             if (g != game_ || !player_) {
-                player_ = makePlayer(s.scene);
+                auto& kept = players_[s.scene];
+                if (!kept) kept = makePlayer(s.scene);
+                player_ = kept.get();
                 if (!player_) {
                     fail(Report::Outcome::UnknownScreen, "a screen the bot does not know: " + s.scene);
                     return;
                 }
+                player_->begin();
                 game_ = g;
                 gameStart_ = now();
                 result_ = Result::None;
                 ++report.games[g].played;
             }
+            player_->watch(s);
             if (result_ == Result::None && now() - gameStart_ > opt_.gameLimitMs)
                 fail(Report::Outcome::Hang, game_ + " has not ended after " +
                                                 std::to_string(static_cast<long>(opt_.gameLimitMs / 1000)) +
@@ -141,7 +145,7 @@ private:
         ++report.turns;
         result_ = Result::None;
         game_.clear();
-        player_.reset();
+        player_ = nullptr;
         wantMenu_ = true;
         turnStart_ = now();
     }
@@ -173,7 +177,6 @@ private:
         } else if (s.scene == "scene_clean") {
             // The hand-off into the chosen game: nothing to touch.
         } else if (player_) {
-            player_->watch(s);
             player_->play(s, hands_);
         }
     }
@@ -259,7 +262,8 @@ private:
     long long sceneFrame_ = 0;
     double sceneStartMs_ = 0;
     std::string game_;
-    std::unique_ptr<GamePlayer> player_;
+    std::map<std::string, std::unique_ptr<GamePlayer>> players_; // by scene, for the whole run
+    GamePlayer* player_ = nullptr;                               // the game being played
     double gameStart_ = 0, gameMs_ = 0, turnStart_ = 0;
     Result result_ = Result::None;
     long long popupFrame_ = 0;
@@ -272,6 +276,8 @@ private:
 
 std::unique_ptr<GamePlayer> makePlayer(std::string_view scene) {
     if (scene == "scene_claw") return makeClawPlayer();
+    if (scene == "scene_plinko") return makePlinkoPlayer();
+    if (scene == "scene_wheel") return makeWheelPlayer();
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A player for one of the prize games: it looks at the game's screen every frame and plans
-// touches when the hands are free.
+// touches when the hands are free. One player serves every game of its kind in a run, so it
+// may learn from one game to the next.
 
 #include "Hands.hpp"
 #include "Screen.hpp"
@@ -13,9 +14,12 @@ namespace bot {
 class GamePlayer {
 public:
     virtual ~GamePlayer() = default;
-    // Every frame the game shows without a popup over it, before play().
+    // A new game of this kind starts.
+    virtual void begin() {}
+    // Every frame of the game, popups open or not, before play().
     virtual void watch(const Screen& s) { (void)s; }
-    // The hands have nothing left to do (a touch may still be held down): plan more.
+    // No popup is open and the hands have nothing left to do (a touch may still be held
+    // down): plan more.
     virtual void play(const Screen& s, Hands& hands) = 0;
 };
 
@@ -25,5 +29,7 @@ std::unique_ptr<GamePlayer> makePlayer(std::string_view scene);
 
 // Players, one per game.
 std::unique_ptr<GamePlayer> makeClawPlayer();
+std::unique_ptr<GamePlayer> makePlinkoPlayer();
+std::unique_ptr<GamePlayer> makeWheelPlayer();
 
 } // namespace bot
