@@ -28,9 +28,14 @@ public:
         const Vec2 at = coin->centre();
         if (!home_) home_ = at; // the coin waits at its home when the board is built
         if (!falling_) return;
-        if (at.y > home_->y + 100) fell_ = true;
+        if (std::hypot(at.x - home_->x, at.y - home_->y) > kLeftHome) fell_ = true;
+        // A coin still at home long after the release was not dropped: try again.
+        if (!fell_ && ++sinceDrop_ > kNoDropFrames && score_ == scoreAtDrop_) {
+            falling_ = false;
+            return;
+        }
         // The drop is over once the score moved or the coin is back home for the next drop.
-        const bool back = fell_ && std::abs(at.y - home_->y) < 1;
+        const bool back = fell_ && std::hypot(at.x - home_->x, at.y - home_->y) < 1;
         if (score_ != scoreAtDrop_ || back) {
             Arm& a = arms_[static_cast<size_t>(arm_)];
             a.drops += 1;
@@ -53,6 +58,7 @@ public:
         hands.wait(10);
         falling_ = true;
         fell_ = false;
+        sinceDrop_ = 0;
         scoreAtDrop_ = score_;
     }
 
@@ -61,6 +67,8 @@ private:
     static constexpr int kArms = 23;
     static constexpr double kStep = (kRight - kLeft) / (kArms - 1);
     static constexpr double kBestSlot = 20; // points of the best slot, to scale the means
+    static constexpr int kNoDropFrames = 45;
+    static constexpr double kLeftHome = 20; // the coin has left its home: it was dropped
 
     struct Arm {
         int drops = 0;
@@ -89,6 +97,7 @@ private:
     std::optional<Vec2> home_;
     bool falling_ = false, fell_ = false;
     int score_ = 0, scoreAtDrop_ = 0;
+    int sinceDrop_ = 0;
 };
 
 } // namespace
