@@ -276,6 +276,7 @@ private:
 
 std::unique_ptr<GamePlayer> makePlayer(std::string_view scene) {
     if (scene == "scene_claw") return makeClawPlayer();
+    if (scene == "scene_coinroll") return makeCoinRollPlayer();
     if (scene == "scene_pinball") return makePinballPlayer();
     if (scene == "scene_plinko") return makePlinkoPlayer();
     if (scene == "scene_wheel") return makeWheelPlayer();

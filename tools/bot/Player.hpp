@@ -29,6 +29,7 @@ std::unique_ptr<GamePlayer> makePlayer(std::string_view scene);
 
 // Players, one per game.
 std::unique_ptr<GamePlayer> makeClawPlayer();
+std::unique_ptr<GamePlayer> makeCoinRollPlayer();
 std::unique_ptr<GamePlayer> makePinballPlayer();
 std::unique_ptr<GamePlayer> makePlinkoPlayer();
 std::unique_ptr<GamePlayer> makeWheelPlayer();
