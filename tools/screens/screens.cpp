@@ -1,6 +1,7 @@
 // pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
-// the claw machine mid-game, the win popup with its prizes, and the pause popup.
+// the claw machine mid-game, the win popup with its prizes, and the pause popup; then plinko
+// with a coin falling through the pegs.
 
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
@@ -13,6 +14,7 @@
 #include "main/main.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_plinko.hpp"
 
 #include <SDL.h>
 
@@ -62,6 +64,18 @@ struct Tour {
         rt.frame();
     }
     double clawX() { return claw::getHitbox()->contentBounds().centre().x; }
+    // A flick of the picker wheel: a quarter turn's drag along its rim, then let go.
+    void flick(const engine::ObjectRef& wheel) {
+        const engine::Vec2 c = wheel->localToContent(0, 0);
+        rt.input().touchBegan(c.x + 200, c.y);
+        rt.frame();
+        for (int i = 1; i <= 5; ++i) {
+            const double a = i * 12 * M_PI / 180;
+            rt.input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
+            rt.frame();
+        }
+        rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+    }
 };
 
 } // namespace
@@ -111,15 +125,7 @@ int main(int argc, char** argv) {
         t.tap(map.token());
         t.run(600);
         t.shot("map_wheel.png");
-        const engine::Vec2 c = map.wheel()->localToContent(0, 0);
-        rt.input().touchBegan(c.x + 200, c.y);
-        rt.frame();
-        for (int i = 1; i <= 5; ++i) {
-            const double a = i * 12 * M_PI / 180;
-            rt.input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
-            rt.frame();
-        }
-        rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+        t.flick(map.wheel());
         t.run(1500);
         t.shot("map_spinning.png");
         if (!t.reach("scene_claw")) {
@@ -161,6 +167,28 @@ int main(int argc, char** argv) {
         t.reach("scene_map");
         t.run(500);
         t.shot("map_after_win.png");
+
+        // Plinko, the one game left on the wheel: a coin slid to the left and let go.
+        listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "claw", "wheel"};
+        auto& again = static_cast<scene_map&>(*rt.scenes().currentScene());
+        t.tap(again.token());
+        t.run(600);
+        t.flick(again.wheel());
+        if (!t.reach("scene_plinko")) {
+            std::cerr << "pea-screens: the wheel did not lead to plinko\n";
+            return 1;
+        }
+        t.run(500);
+        const engine::Vec2 home = static_cast<scene_plinko&>(*rt.scenes().currentScene()).coinHome();
+        rt.input().touchBegan(home.x, home.y);
+        rt.frame();
+        for (int i = 1; i <= 4; ++i) {
+            rt.input().touchMoved(home.x - 30 * i, home.y);
+            rt.frame();
+        }
+        rt.input().touchEnded(home.x - 120, home.y);
+        t.run(1800);
+        t.shot("plinko_midfall.png");
         rt.setRenderer(nullptr);
     }
     SDL_Quit();
