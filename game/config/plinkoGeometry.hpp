@@ -105,9 +105,8 @@ inline constexpr int kLightsBulbs = 18;
 inline constexpr Point kScoreCentre{391, 1091};
 inline constexpr double kScoreFontSize = 64;
 
-// The two buttons stand on the pillar feet, either side of the score.
-inline constexpr Point kHomeButton{70, 1092};
-inline constexpr Point kPauseButton{698, 1092};
-inline constexpr double kButtonSize = 86;
+// The two buttons (110 x 110) stand on the pillar feet, either side of the score.
+inline constexpr Point kHomeButton{70, 1080};
+inline constexpr Point kPauseButton{698, 1080};
 
 } // namespace game::plinkoGeometry

@@ -95,7 +95,10 @@ void scene_plinko::create(const engine::Fields&) {
 
 engine::RectRef scene_plinko::invisibleRect(double x, double y, double w, double h, const std::string& name) {
     auto r = rt().display().newRect(view, x, y, w, h);
+    // Hidden as well as nearly transparent: nothing of them would show, and blending these
+    // fills into the software target would cost more than drawing the rest of the board.
     r->alpha = factory::kTouchableAlpha;
+    r->isVisible = false;
     r->name = name;
     return r;
 }
