@@ -1,8 +1,10 @@
 // pea-plinko-drops [N] [SEED]: plays N coins (default 1000) on the real plinko board, headless
 // and through touches: each coin is dragged from its home to an x drawn uniformly from the whole
-// drag range by a generator seeded with SEED (default 1), and let go. Prints the share of coins
-// per slot, the same split by where the coins were let go, the longest fall in frames and how
-// many coins landed by coming to rest away from the ground.
+// drag range by a generator seeded with SEED (default 1), and let go.
+// pea-plinko-drops --every-unit: one coin from every whole x of the drag range instead (where a
+// finger lands on a touch screen's whole points, some coins fall dead centre onto a peg). Prints the share of
+// coins per slot, the same split by where the coins were let go, the longest fall in frames and how many
+// coins landed by coming to rest away from the ground.
 
 #include "config/plinkoGeometry.hpp"
 #include "engine/Runtime.hpp"
@@ -53,8 +55,11 @@ void printRow(const char* label, const std::array<int, kColumns>& row, int total
 } // namespace
 
 int main(int argc, char** argv) {
-    const int drops = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    const bool everyUnit = argc > 1 && std::string(argv[1]) == "--every-unit";
+    const int drops = everyUnit  ? static_cast<int>(geo::kDragMaxX - geo::kDragMinX) + 1
+                      : argc > 1 ? std::max(1, std::atoi(argv[1]))
+                                 : 1000;
+    const unsigned long long seed = !everyUnit && argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const fs::path exe = fs::canonical("/proc/self/exe");
     const fs::path data = fs::temp_directory_path() / "pea-plinko-drops";
     fs::remove_all(data);
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
             rt.frame();
             continue;
         }
-        const double x = aim(gen);
+        const double x = everyUnit ? geo::kDragMinX + t.drops : aim(gen);
         const engine::Vec2 home = scene->coinHome();
         rt.input().touchBegan(home.x, home.y);
         rt.frame();
@@ -118,8 +123,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%d drops, let go at x uniform in [%g, %g], seed %llu\n\n", t.drops, geo::kDragMinX,
-                geo::kDragMaxX, seed);
+    if (everyUnit)
+        std::printf("%d drops, one from every whole x in [%g, %g]\n\n", t.drops, geo::kDragMinX,
+                    geo::kDragMaxX);
+    else
+        std::printf("%d drops, let go at x uniform in [%g, %g], seed %llu\n\n", t.drops, geo::kDragMinX,
+                    geo::kDragMaxX, seed);
     std::printf("%-18s", "slot");
     for (const auto& s : geo::kSlots)
         std::printf(" %4d pt", s.points);
