@@ -3,28 +3,20 @@
 // The scene builds its invisible pegs, dividers, walls, ground and slot areas from these numbers
 // and gives them their bodies; the art generator draws the same pegs, posts, pillars and pockets
 // at the same places, so what the player sees is what the coin hits. Design units (768 x 1136,
-// origin top left, y down). Header-only, standard library only.
+// origin top left, y down). Header-only; the point and size types are the shared geometry's.
 #pragma once
 
-#include "config/config.hpp"
+#include "config/sharedGeometry.hpp"
 
 #include <array>
 #include <cstddef>
 
 namespace game::plinkoGeometry {
 
-inline constexpr double kDesignWidth = config::kContentWidth;
-inline constexpr double kDesignHeight = config::kContentHeight;
-
-struct Point {
-    double x;
-    double y;
-};
-
-struct Size {
-    double width;
-    double height;
-};
+using geometry::kDesignHeight;
+using geometry::kDesignWidth;
+using geometry::Point;
+using geometry::Size;
 
 // ---------------------------------------------------------------------------------------------
 // Pegs: two interleaved grids. Grid B sits half a column to the right of grid A and 36 units

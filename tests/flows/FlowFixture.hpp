@@ -4,6 +4,8 @@
 #include "GameFixture.hpp"
 
 #include "engine/Input.hpp"
+#include "main/globals.hpp"
+#include "utility/fileParsing.hpp"
 
 #include <cmath>
 #include <map>
@@ -58,6 +60,14 @@ protected:
             pts.push_back({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
         }
         return pts;
+    }
+    // Prizes the player record on disk says are owned.
+    int owned() {
+        const auto r = game::fileParsing::getUserData();
+        int n = 0;
+        for (int i = 1; i <= game::NUM_PRIZES; ++i)
+            n += game::fileParsing::isPrizeAwarded(r, i);
+        return n;
     }
     void go(const std::string& bare) {
         game::changeScene(bare);

@@ -74,13 +74,6 @@ protected:
         }
         return false;
     }
-    int owned() {
-        const auto r = fileParsing::getUserData();
-        int n = 0;
-        for (int i = 1; i <= NUM_PRIZES; ++i)
-            n += fileParsing::isPrizeAwarded(r, i);
-        return n;
-    }
     // The foil eggs the win popup has put up.
     std::vector<std::string> popupEggs() {
         std::vector<std::string> kinds;
