@@ -275,7 +275,6 @@ void scene_plinko::setUpNextCoin() {
     ground_->removeEventListener(engine::Physics::kCollisionEvent, landing_);
     coin_->addEventListener("touch", coinTouch_);
     coin_->setPosition(home_.x, home_.y);
-    coin_->rotation = 0;
     state_ = CoinState::Ready;
     startPulse();
 }
