@@ -17,7 +17,8 @@ namespace {
 
 namespace wg = wheelGeometry;
 
-// The slow phase starts at speed and runs out like a real wheel coming to rest.
+// The slow phase starts at speed and runs out like a real wheel: the last peg passes the pointer
+// with about a third of the time to go, and the wheel creeps on to the segment's middle.
 double easeOutCubic(double t) {
     const double u = 1 - t;
     return 1 - u * u * u;
@@ -67,6 +68,9 @@ void scene_wheel::create(const engine::Fields&) {
         wheel_ = rt().display().newGroup(view);
         wheel_->setPosition(wg::kWheelCentre.x, wg::kWheelCentre.y);
     }
+    lastRotation_ = wheel_->rotation;
+    blur_ = asset("wheel_blur");
+    if (blur_) blur_->alpha = 0;
     if (auto wedge = asset("wedge")) {
         wedge->setAnchor(wg::kWedgeAnchor.x, wg::kWedgeAnchor.y);
         wedge->setPosition(wg::kWedgePosition.x, wg::kWedgePosition.y);
@@ -90,6 +94,8 @@ void scene_wheel::show(const engine::Fields&) {
                               kTag);
     eventManager::addListener("spin_hit",
                               engine::makeListener([this](const engine::Event&) { onSpinPressed(); }), kTag);
+    eventManager::addListener("enterFrame",
+                              engine::makeListener([this](const engine::Event&) { followWheel(); }), kTag);
 }
 
 void scene_wheel::hide() {
@@ -152,6 +158,37 @@ void scene_wheel::landEgg(std::size_t segment) {
              startPulse();
              spinning_ = false;
          }});
+}
+
+// Follows the wheel's speed, once a frame. At 30 frames a second the fast phase turns the wheel
+// by about a segment a frame, which the eye would take for a wheel standing still: above a few
+// degrees a frame the smeared picture fades in over it.
+//
+// The pointer is a flapper: each peg on the rim (one between every two segments) pushes it aside
+// as it comes past, and it springs back; when pegs come faster than it can follow it stays pushed.
+// At rest its segment's middle is under it and it hangs straight.
+void scene_wheel::followWheel() {
+    const double step = std::fabs(wheel_->rotation - lastRotation_);
+    lastRotation_ = wheel_->rotation;
+    if (blur_) {
+        blur_->rotation = wheel_->rotation;
+        blur_->alpha = std::clamp((step - kBlurFromStep) / (kBlurFullStep - kBlurFromStep), 0.0, 1.0);
+    }
+    auto wedge = asset("wedge");
+    if (!wedge) return;
+    // How far the wheel has turned from one peg at the pointer to the next, from 0 to 1.
+    double p = std::fmod(wheel_->rotation - wg::kSegmentSpan / 2, wg::kSegmentSpan) / wg::kSegmentSpan;
+    if (p < 0) p += 1;
+    double push = 0;
+    if (step >= kFlapHeldStep) {
+        push = 1;
+    } else if (p > 1 - kFlapPushPart) {
+        push = (p - (1 - kFlapPushPart)) / kFlapPushPart;
+    } else if (p < kFlapReturnPart) {
+        push = 1 - p / kFlapReturnPart;
+    }
+    // Pegs passing clockwise push the tip along with them: the flapper turns anticlockwise on its pin.
+    wedge->rotation = -kFlapDegrees * push;
 }
 
 void scene_wheel::startPulse() {

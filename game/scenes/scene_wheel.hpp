@@ -21,6 +21,14 @@ public:
     static constexpr double kFastTurn = 1440; // degrees: four turns
     static constexpr double kFastMs = 1000, kSlowMs = 2200, kEggFlightMs = 400;
     static constexpr double kPulseScale = 0.85, kPulseMs = 300;
+    // How far a passing peg pushes the pointer (degrees), over which part of the way from one peg
+    // to the next it pushes, over which part after the peg it springs back, and from which turn
+    // per frame (degrees) it stays pushed.
+    static constexpr double kFlapDegrees = 20, kFlapPushPart = 0.3, kFlapReturnPart = 0.15;
+    static constexpr double kFlapHeldStep = 15;
+    // Turns per frame (degrees) at which the smeared wheel starts to show, and at which it hides
+    // the sharp one.
+    static constexpr double kBlurFromStep = 8, kBlurFullStep = 30;
 
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
@@ -40,12 +48,14 @@ private:
     void spinWheel();
     void slowDownOnto(std::size_t segment);
     void landEgg(std::size_t segment);
+    void followWheel();
     void startPulse();
     void stopPulse();
     void drawSpinsLeft();
 
     std::map<std::string, engine::ObjectRef> assets_;
-    engine::ObjectRef wheel_, spin_;
+    engine::ObjectRef wheel_, blur_, spin_;
+    double lastRotation_ = 0;
     engine::TextRef spinsText_;
     std::vector<engine::ImageRef> eggPictures_;
     std::vector<EggKind> won_;

@@ -162,6 +162,37 @@ void wheel(cairo_t* cr, double w, double h) {
     cartoonShape(cr, star, kPink, 3, false, false);
 }
 
+// The wheel smeared round its centre, as the eye sees it turning faster than a segment a frame.
+void wheelBlur(cairo_t* cr, double w, double h) {
+    cairo_surface_t* sharp =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(w), static_cast<int>(h));
+    cairo_t* sc = cairo_create(sharp);
+    wheel(sc, w, h);
+    cairo_destroy(sc);
+    constexpr int kCopies = 24;
+    constexpr double kSmear = 50; // degrees: about one frame's turn at full speed
+    for (int i = 0; i < kCopies; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, rad(kSmear * (i / (kCopies - 1.0) - 0.5)));
+        cairo_translate(cr, -w / 2, -h / 2);
+        cairo_set_source_surface(cr, sharp, 0, 0);
+        // Copy i over the first i at 1 / (i + 1) keeps a running mean: every copy weighs the same.
+        cairo_paint_with_alpha(cr, 1.0 / (i + 1));
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(sharp);
+    // Speed streaks over the segments.
+    for (int i = 0; i < 3; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2, h / 2, 90 + i * 45, rad(200 + i * 40), rad(260 + i * 40));
+        setColor(cr, kWhite, 0.35);
+        cairo_set_line_width(cr, 6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
 // ---- the pointer -------------------------------------------------------------------------------
 
 // A red flapper on a pin (the anchor), reaching in to the wheel, held by a steel arm.
@@ -293,7 +324,7 @@ void backdrop(cairo_t* cr, double w, double h) {
     // Spins counter: a sign with a dark window where the number shows.
     const auto s = wg::kSpinsLeftPosition;
     const auto win = wg::kSpinsWindowSize;
-    const PathFn panel = [&](cairo_t* cc) { roundedRect(cc, s.x - 96, 26, 192, 184, 26); };
+    const PathFn panel = [&](cairo_t* cc) { roundedRect(cc, s.x - 96, 26, 192, 176, 26); };
     cartoonShape(cr, panel, kBlue, 7);
     cartoonText(cr, "SPINS", s.x, 58, 34, kWhite, 3.5);
     const PathFn window = [&](cairo_t* cc) {
@@ -390,6 +421,7 @@ void mapIcon(cairo_t* cr, double r) {
 void addWheelArt(std::vector<Picture>& out) {
     const std::string dir = "assets/images/wheel/";
     out.push_back({dir + "wheel.png", wg::kWheelPictureSize, wg::kWheelPictureSize, 1, wheel});
+    out.push_back({dir + "wheel_blur.png", wg::kWheelPictureSize, wg::kWheelPictureSize, 1, wheelBlur});
     out.push_back({dir + "wedge.png", wg::kWedgeSize.width, wg::kWedgeSize.height, 1, wedge});
     out.push_back({dir + "wheel_background.png", geo::kDesignWidth, geo::kDesignHeight, 1, backdrop});
     out.push_back({dir + "spin.png", 300, 140, 1,
