@@ -1,5 +1,6 @@
 #include "main/main.hpp"
 
+#include "adWaterfall/waterfall.hpp"
 #include "config/buildSettings.hpp"
 #include "engine/Console.hpp"
 #include "main/app.hpp"
@@ -88,6 +89,7 @@ void startup(engine::Runtime& runtime) {
         {"applovin", build::kAppLovinSdkKey, ""},
         {"admob", build::kAdMobInterstitialId, build::kAdMobBannerId},
     };
+    waterfall::initialize();
 
     // 7. Sound and music play at every start.
     MUSIC_MUTED = false;

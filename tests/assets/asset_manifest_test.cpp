@@ -1,6 +1,7 @@
 // Checks that the build's pictures and the layout files provide what the game code relies on:
 // every named picture exists at its drawn size, and each layout holds the objects, types and
 // events its screen reaches for, placed so that they line up with the art.
+#include "config/adPromo.hpp"
 #include "config/sharedGeometry.hpp"
 #include "config/wheelGeometry.hpp"
 
@@ -86,6 +87,9 @@ std::vector<Named> namedPictures() {
     v.push_back({"assets/images/eggs/egg_chocolate1.png", 500, 500});
     v.push_back({"assets/images/eggs/egg_chocolate2.png", 209, 264});
     v.push_back({"assets/images/eggs/egg_chocolate3.png", 232, 265});
+    v.push_back({game::adPromo::kBannerImage, game::adPromo::kBannerWidth, game::adPromo::kBannerHeight});
+    v.push_back({game::adPromo::kInterstitialImage, game::adPromo::kCardWidth, game::adPromo::kCardHeight});
+    v.push_back({game::adPromo::kCloseImage, game::adPromo::kCloseSize, game::adPromo::kCloseSize});
     return v;
 }
 

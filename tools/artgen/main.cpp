@@ -34,6 +34,7 @@ std::vector<Picture> allPictures() {
     addClawArt(out);
     addPrizeArt(out);
     addWheelArt(out);
+    addAdArt(out);
     return out;
 }
 
