@@ -397,7 +397,7 @@ TEST(WheelLayout, HoldsTheWheelThePointerAndItsButtonsWhereTheArtExpectsThem) {
         ASSERT_EQ(senders.size(), 1u) << event;
         EXPECT_TRUE(isButtonType((*senders[0])["type"])) << event;
         // The scene shows a banner at the bottom.
-        EXPECT_LT(screenBounds(*senders[0]).yMax, geo::kDesignHeight - 80) << event;
+        EXPECT_LT(screenBounds(*senders[0]).yMax, geo::kDesignHeight - game::adPromo::kBannerHeight) << event;
     }
     expectOnScreen(layout, "game/wheel");
 }
