@@ -45,11 +45,8 @@ TEST_F(GameCycleFlow, FiveSpinsOfTheMapsWheelEnterEachGameOnce) {
     std::vector<std::string> entered;
     for (int spin = 0; spin < 5; ++spin) {
         SCOPED_TRACE(spin);
-        auto& map = static_cast<scene_map&>(*rt().scenes().currentScene());
-        tapObject(map.token());
-        rt().advance(500);
-        drag(arc(map.wheel()->localToContent(0, 0), 210, 15 + spin * 10, 75 + spin * 10, 5));
-        ASSERT_TRUE(map.spinning());
+        spinMapWheel(15 + spin * 10);
+        ASSERT_TRUE(static_cast<scene_map&>(*rt().scenes().currentScene()).spinning());
         rt().advance(1000 + 2200 + 400);
         const std::string game = TARGET_SCENE;
         ASSERT_TRUE(runUntilScene("scene_clean"));

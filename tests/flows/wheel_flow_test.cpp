@@ -113,16 +113,7 @@ protected:
 };
 
 TEST_F(WheelFlow, FromTheMapsHandOffTwoSpinsWinTwoNewPrizesAndALevel) {
-    auto r = fileParsing::getUserData();
-    r["currentLevel"] = 7;
-    fileParsing::saveShopData(r);
-    go("scene_map");
-    auto& map = static_cast<scene_map&>(*rt().scenes().currentScene());
-    listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "plinko", "claw"};
-    tapObject(map.token());
-    rt().advance(500);
-    drag(arc(map.wheel()->localToContent(0, 0), 200, 20, 80, 5));
-    ASSERT_TRUE(runUntilScene("scene_wheel", 8000));
+    spinIntoOnly("wheel", 7);
     EXPECT_EQ(count("showBannerAd"), 1);
     EXPECT_TRUE(lastFields["showBannerAd"]["isBottom"].asBool());
     EXPECT_EQ(wheel().spinsLeftText()->text, "2");
