@@ -1,8 +1,8 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
-#include "main/main.hpp"
 #include "config/config.hpp"
+#include "config/runtimeSettings.hpp"
 #include "desktopAds.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
@@ -14,6 +14,7 @@
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
+#include "main/startup.hpp"
 
 #include <SDL.h>
 
@@ -212,14 +213,14 @@ int main(int argc, char** argv) {
     std::optional<platform::InputScript> script;
     if (opt->input) {
         std::string error;
-        script = platform::InputScript::load(*opt->input, error);
+        script = platform::InputScript::load(*opt->input, error, 1000.0 / game::config::kFps);
         if (!script) {
             std::cerr << "prize-egg-arcade: --input " << opt->input->string() << ": " << error << "\n";
             return 2;
         }
     }
 
-    engine::RuntimeConfig cfg;
+    engine::RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
@@ -233,8 +234,6 @@ int main(int argc, char** argv) {
     const fs::path resources = cfg.platform.resourceDir;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
-    cfg.contentWidth = kContentWidth;
-    cfg.contentHeight = kContentHeight;
 
     // Fonts first: the display list measures texts with them from the first text on.
     auto fonts = std::make_shared<platform::FontLibrary>(resources);
@@ -257,6 +256,9 @@ int main(int argc, char** argv) {
             platform::WindowOptions wo;
             wo.width = opt->windowWidth;
             wo.height = opt->windowHeight;
+            wo.title = game::config::kTitle;
+            wo.contentWidth = kContentWidth;
+            wo.contentHeight = kContentHeight;
             window = platform::Window::open(wo, resources, fonts);
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";

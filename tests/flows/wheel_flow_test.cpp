@@ -67,7 +67,8 @@ protected:
     // The segment whose band colour is drawn beside the pointer's tip, on both sides of it.
     std::vector<std::size_t> segmentsDrawnAtPointer() {
         engine::platform::OffscreenTarget target(
-            PEA_TEST_RESOURCES, std::make_shared<engine::platform::FontLibrary>(PEA_TEST_RESOURCES));
+            PEA_TEST_RESOURCES, std::make_shared<engine::platform::FontLibrary>(PEA_TEST_RESOURCES),
+            static_cast<int>(rt().contentWidth()), static_cast<int>(rt().contentHeight()));
         target.renderer().render(*rt().stage());
         std::vector<std::size_t> found;
         const double bandMiddle = (wg::kBandInnerRadius + wg::kRimInnerRadius) / 2;

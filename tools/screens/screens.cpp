@@ -3,6 +3,7 @@
 // the claw machine mid-game, the win popup with its prizes, the pause popup, and the prize
 // wheel mid-spin and with both eggs on its shelf.
 
+#include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -12,6 +13,7 @@
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
 #include "scenes/scene_wheel.hpp"
@@ -95,14 +97,16 @@ int main(int argc, char** argv) {
 
     auto fonts = std::make_shared<engine::platform::FontLibrary>(resources);
     fonts->install();
-    engine::RuntimeConfig cfg;
+    engine::RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = resources;
     cfg.platform.documentsDir = data;
     int status = 0;
     {
         engine::Runtime rt(std::move(cfg));
         rt.random().fixSeed(7);
-        engine::platform::OffscreenTarget target(resources, fonts);
+        engine::platform::OffscreenTarget target(resources, fonts,
+                                                 static_cast<int>(game::config::kContentWidth),
+                                                 static_cast<int>(game::config::kContentHeight));
         if (!target.valid()) return 1;
         rt.setRenderer(&target.renderer());
         startup(rt);

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime: owns the engine's services and runs one fixed step at a time.
 //
-// Game loop pattern with a fixed step: frame() advances the clock by 1000/30 ms and then,
+// Game loop pattern with a fixed step: frame() advances the clock by 1000/fps ms and then,
 // in this order:
 //   1. delivers queued input (touches, then taps),
 //   2. fires due timers and advances the audio clock,
@@ -11,8 +11,8 @@
 //   5. dispatches the per-frame tick "enterFrame" on the bus,
 //   6. carries out scene changes and advances the running transition,
 //   7. renders, when a renderer is attached.
-// There is no wall clock inside: the windowed loop calls frame() at 30 Hz, tests and tools
-// call it directly.
+// There is no wall clock inside: the windowed loop calls frame() at the frame rate, tests
+// and tools call it directly.
 
 #include "engine/AdNetwork.hpp"
 #include "engine/Audio.hpp"
@@ -36,13 +36,16 @@ namespace engine {
 
 struct RuntimeConfig {
     PlatformConfig platform;
-    double contentWidth = 768, contentHeight = 1136;
-    int fps = 30;
+    // The design space and the frame rate come from the game's configuration. A frame rate
+    // that is not positive steps at kFallbackFps.
+    double contentWidth = 0, contentHeight = 0;
+    int fps = 0;
     std::unique_ptr<Audio> audio; // a recording backend when none is given
 };
 
 class Runtime {
 public:
+    static constexpr int kFallbackFps = 30;
     explicit Runtime(RuntimeConfig cfg);
     ~Runtime();
     Runtime(const Runtime&) = delete;
