@@ -4,12 +4,14 @@
 // a fresh board after a win, the drag that lets the next coin go) run untimed. Printed beside
 // the floor by frame_bench.cpp's reporter.
 
+#include "config/config.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "scenes/scene_plinko.hpp"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +38,9 @@ public:
         fonts_ = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
         fonts_->install();
         if (render) {
-            target_ = std::make_unique<engine::platform::OffscreenTarget>(PEA_BENCH_RESOURCES, fonts_);
+            target_ = std::make_unique<engine::platform::OffscreenTarget>(
+                PEA_BENCH_RESOURCES, fonts_, static_cast<int>(game::config::kContentWidth),
+                static_cast<int>(game::config::kContentHeight));
             rt_->setRenderer(&target_->renderer());
         }
         game::startup(*rt_);

@@ -10,6 +10,7 @@
 #include "engine/Runtime.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "scenes/scene_plinko.hpp"
 
 #include <array>
