@@ -2,6 +2,7 @@
 
 #include "config/plinkoGeometry.hpp"
 #include "config/sharedGeometry.hpp"
+#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "scenes/scene_plinko.hpp"
@@ -89,8 +90,10 @@ protected:
     }
 };
 
-TEST_F(PlinkoFlow, PlayedByDragsThroughThePegsToAWinWithOneEgg) {
+TEST_F(PlinkoFlow, PlayedFromTheMapByDragsThroughThePegsToAWinWithOneEgg) {
+    spinIntoOnly("plinko", 5);
     const int level = fileParsing::getUserLevel();
+    ASSERT_EQ(level, 5);
     EXPECT_EQ(shown(), "00");
     const std::vector<double> aims{161, 604, 251, 516, 430, 340, 200, 560, 300, 470, 138, 622};
     int coins = 0, sum = 0, rewarded = 0, deflected = 0;
@@ -131,10 +134,11 @@ TEST_F(PlinkoFlow, PlayedByDragsThroughThePegsToAWinWithOneEgg) {
     EXPECT_EQ(state(), CoinState::Won);
     EXPECT_EQ(coin()->x, landed.x);
     EXPECT_EQ(coin()->y, landed.y);
-    EXPECT_EQ(owned(), 1);
+    EXPECT_EQ(owned(), 1); // both read the record file
     EXPECT_EQ(fileParsing::getUserLevel(), level + 1);
     tapObject(winMenu::quitButton());
-    EXPECT_TRUE(runUntilScene("scene_map"));
+    ASSERT_TRUE(runUntilScene("scene_map"));
+    EXPECT_FALSE(loopPlaying());
 }
 
 TEST_F(PlinkoFlow, ScoreShowsTwoDigitsAndATotalOfExactlyTenWins) {
@@ -303,4 +307,19 @@ TEST_F(PlinkoFlow, ACoinRestingOnADividerTopScoresNothingAndTheNextCoinComes) {
     EXPECT_EQ(coin()->y, plinko().coinHome().y);
     tapObject(coin());
     EXPECT_EQ(state(), CoinState::Falling);
+}
+
+TEST_F(PlinkoFlow, ThePausePopupPausesNothingAndKeepsTheFingerOffTheCoin) {
+    tapObject(coin());
+    tap(geo::kPauseButton.x, geo::kPauseButton.y);
+    ASSERT_TRUE(optionsMenu::group());
+    ASSERT_TRUE(fall()) << "the coin stopped falling under the popup";
+    EXPECT_EQ(plinko().landings(), 1);
+    rt().advance(scene_plinko::kNextCoinDelayMs + rt().frameMs());
+    EXPECT_EQ(state(), CoinState::Ready);
+    // The backdrop takes the touch: a drag over the coin's home neither moves it nor drops it.
+    const engine::Vec2 home = plinko().coinHome();
+    drag({{home.x, home.y}, {home.x + 100, home.y}});
+    EXPECT_EQ(state(), CoinState::Ready);
+    EXPECT_EQ(coin()->x, home.x);
 }
