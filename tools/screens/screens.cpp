@@ -78,6 +78,20 @@ struct Tour {
         }
         rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
     }
+    // On the map: leaves only this game open in the cycle, opens the picker wheel from the
+    // token and flicks it, then waits for the game.
+    bool spinInto(const std::string& gameKey) {
+        listPlayedGames.emplace();
+        for (const char* key : {"pinball", "coinroll", "plinko", "wheel", "claw"})
+            if (key != gameKey) listPlayedGames->push_back(key);
+        auto& map = static_cast<scene_map&>(*rt.scenes().currentScene());
+        tap(map.token());
+        run(600);
+        flick(map.wheel()->localToContent(0, 0));
+        if (reach("scene_" + gameKey)) return true;
+        std::cerr << "pea-screens: the wheel did not lead to scene_" << gameKey << "\n";
+        return false;
+    }
 };
 
 } // namespace
@@ -173,15 +187,7 @@ int main(int argc, char** argv) {
         t.shot("map_after_win.png");
 
         // The prize wheel: the last game of a cycle, spun from the map, then played.
-        listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "plinko", "claw"};
-        auto& map2 = static_cast<scene_map&>(*rt.scenes().currentScene());
-        t.tap(map2.token());
-        t.run(600);
-        t.flick(map2.wheel()->localToContent(0, 0));
-        if (!t.reach("scene_wheel")) {
-            std::cerr << "pea-screens: the wheel did not lead to the prize wheel\n";
-            return 1;
-        }
+        if (!t.spinInto("wheel")) return 1;
         auto& wheel = static_cast<scene_wheel&>(*rt.scenes().currentScene());
         t.tap(wheel.asset("spin"));
         t.run(scene_wheel::kFastMs + scene_wheel::kSlowMs + scene_wheel::kEggFlightMs + 200);
@@ -198,15 +204,7 @@ int main(int argc, char** argv) {
         t.run(2500); // until the win popup offers quit
         t.tap(winMenu::quitButton());
         t.reach("scene_map");
-        listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "claw", "wheel"};
-        auto& map3 = static_cast<scene_map&>(*rt.scenes().currentScene());
-        t.tap(map3.token());
-        t.run(600);
-        t.flick(map3.wheel()->localToContent(0, 0));
-        if (!t.reach("scene_plinko")) {
-            std::cerr << "pea-screens: the wheel did not lead to plinko\n";
-            return 1;
-        }
+        if (!t.spinInto("plinko")) return 1;
         t.run(500);
         const engine::Vec2 home = static_cast<scene_plinko&>(*rt.scenes().currentScene()).coinHome();
         rt.input().touchBegan(home.x, home.y);
