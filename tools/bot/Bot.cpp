@@ -73,8 +73,13 @@ public:
     Report report;
     bool finished() const { return report.outcome != Report::Outcome::Done || report.turns >= opt_.turns; }
 
-    // One frame: look, decide, touch.
+    // One frame: look, decide, touch. The bot looks whenever its hands are free, which in a
+    // game is mostly every frame; while they carry out a plan (a wait included) it does not.
     void step() {
+        if (hands_.busy()) {
+            hands_.feed(rt_.input());
+            return;
+        }
         const Screen s = Screen::read(engine::platform::dumpScene(rt_));
         if (s.scene != scene_) {
             scene_ = s.scene;
@@ -84,7 +89,7 @@ public:
         }
         look(s);
         if (finished()) return;
-        if (!hands_.busy()) decide(s);
+        decide(s);
         hands_.feed(rt_.input());
     }
 
@@ -162,7 +167,11 @@ private:
     }
 
     void decide(const Screen& s) {
-        if (s.scene.empty() || s.frame - sceneFrame_ < kSettleFrames) return;
+        if (s.scene.empty()) return;
+        if (s.frame - sceneFrame_ < kSettleFrames) {
+            hands_.wait(static_cast<int>(kSettleFrames - (s.frame - sceneFrame_)));
+            return;
+        }
         // An interstitial takes every touch until it is closed.
         if (const Thing* close = s.named(engine::SimulatedAdNetwork::kCloseName)) {
             tap(s, *close);
@@ -175,7 +184,7 @@ private:
         } else if (s.scene == "scene_map") {
             map(s);
         } else if (s.scene == "scene_clean") {
-            // The hand-off into the chosen game: nothing to touch.
+            hands_.wait(5); // the hand-off into the chosen game: nothing to touch
         } else if (player_) {
             player_->play(s, hands_);
         }
@@ -230,7 +239,10 @@ private:
             prizes_ = 0;
         }
         const Thing* quit = s.image(std::string(kPopupTitles) + "quit.png");
-        if (!quit) return true;
+        if (!quit) {
+            hands_.wait(5);
+            return true;
+        }
         if (win) {
             // Wait until every egg of the popup has been opened, so that every prize is won.
             const Thing& group = s.things[static_cast<size_t>(win->parent)];
@@ -239,7 +251,10 @@ private:
             const auto prizes = s.within(group, [](const Thing& t) {
                 return t.file.starts_with("assets/images/gallery/awarded/prize");
             });
-            if (!eggs.empty() && s.frame - popupFrame_ < 30 * 15) return true;
+            if (!eggs.empty() && s.frame - popupFrame_ < 30 * 15) {
+                hands_.wait(5);
+                return true;
+            }
             // Let the last prize grow to its full size.
             if (settledPrizes_ != static_cast<int>(prizes.size())) {
                 settledPrizes_ = static_cast<int>(prizes.size());

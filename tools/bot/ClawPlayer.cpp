@@ -55,7 +55,10 @@ public:
             }
             return;
         }
-        if (hook->y > 0.5) return; // the hook is travelling: watch it
+        if (hook->y > 0.5) {
+            hands.wait(3); // the hook is travelling
+            return;
+        }
         carrying_ = holdsEgg(s, *box);
         double aim = kChuteX;
         if (!carrying_) {

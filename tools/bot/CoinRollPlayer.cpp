@@ -89,7 +89,8 @@ public:
         const Thing* blocker = s.named("blocker");
         if (!blocker) return;
         const double x = blocker->centre().x;
-        if (blockerBefore_) {
+        // Its speed and heading from two looks in a row.
+        if (blockerBefore_ && s.frame == seenFrame_ + 1) {
             const double v = x - *blockerBefore_;
             if (std::abs(v) > 1e-6) {
                 if (speed_ != 0 && (v > 0) != (heading_ > 0)) ++turns_;
@@ -98,6 +99,7 @@ public:
             }
         }
         blockerBefore_ = x;
+        seenFrame_ = s.frame;
         patrolMin_ = std::min(patrolMin_, x);
         patrolMax_ = std::max(patrolMax_, x);
     }
@@ -186,6 +188,7 @@ private:
     static constexpr int kBest = 10, kToWin = 50;
     std::optional<Vec2> chute_;
     std::optional<double> blockerBefore_;
+    long long seenFrame_ = -1;
     // Kept from game to game: the blocker patrols the same way every time.
     double patrolMin_ = std::numeric_limits<double>::max(),
            patrolMax_ = std::numeric_limits<double>::lowest();

@@ -18,6 +18,7 @@ public:
         before_.reset();
         velocity_ = {};
         still_ = 0;
+        fresh_ = false;
     }
 
     void watch(const Screen& s) override {
@@ -26,20 +27,36 @@ public:
             before_.reset();
             return;
         }
+        // Speed per frame, from two looks in a row (the bot does not look while it holds a
+        // flipper up).
         const Vec2 at = ball->centre();
-        if (before_) {
+        if (before_ && s.frame == seenFrame_ + 1) {
             velocity_ = {at.x - before_->x, at.y - before_->y};
             still_ = std::hypot(velocity_.x, velocity_.y) < 0.01 ? still_ + 1 : 0;
+            fresh_ = true;
+        } else {
+            fresh_ = false;
+            still_ = 0;
         }
         before_ = at;
+        seenFrame_ = s.frame;
     }
 
     void play(const Screen& s, Hands& hands) override {
         const Thing* ball = s.image(kBall);
         const Thing* leftButton = s.named("bumper_left_btn");
         const Thing* rightButton = s.named("bumper_right_btn");
-        if (!ball || !before_ || !leftButton || !rightButton) return;
+        if (!ball || !fresh_ || !leftButton || !rightButton) return;
         const Vec2 at = ball->centre();
+        if (hands.down()) {
+            // A raised flipper comes down once it has been up a while and the ball is not
+            // about to land on it.
+            const Thing* flipper = s.named(held_);
+            if (++heldFrames_ >= kHold && (!flipper || !comingDown(*flipper, at))) {
+                hands.release(grip_.x, grip_.y);
+            }
+            return;
+        }
         // A ball standing still in the launch lane waits for a touch on either button.
         if (still_ >= kSettle && at.x > kLaneLeft) {
             const Vec2 c = rightButton->centre();
@@ -50,11 +67,10 @@ public:
         for (const char* side : {"flipper_left", "flipper_right"}) {
             const Thing* flipper = s.named(side);
             if (!flipper || !comingDown(*flipper, at)) continue;
-            const Vec2 c = (flipper == s.named("flipper_left") ? leftButton : rightButton)->centre();
-            hands.press(c.x, c.y);
-            hands.wait(kHold);
-            hands.release(c.x, c.y);
-            hands.wait(kRest);
+            grip_ = (flipper == s.named("flipper_left") ? leftButton : rightButton)->centre();
+            hands.press(grip_.x, grip_.y);
+            held_ = side;
+            heldFrames_ = 0;
             return;
         }
     }
@@ -76,10 +92,16 @@ private:
     static constexpr int kSettle = 3;
     static constexpr int kLookAhead = 3; // a flipper takes five frames to rise
     static constexpr double kReach = 20;
-    static constexpr int kHold = 7, kRest = 2;
+    // Short flicks: a flipper up for four frames, down again as soon as the ball is clear.
+    static constexpr int kHold = 4;
     std::optional<Vec2> before_;
     Vec2 velocity_;
     int still_ = 0;
+    long long seenFrame_ = -1;
+    bool fresh_ = false;
+    const char* held_ = "";
+    int heldFrames_ = 0;
+    Vec2 grip_;
 };
 
 } // namespace

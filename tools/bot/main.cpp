@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,8 +116,9 @@ int main(int argc, char** argv) {
     if (dataDir) {
         o.dataDir = *dataDir;
     } else {
-        // A fresh player record for every run, so that a replay can start from the same one.
-        o.dataDir = fs::temp_directory_path(ec) / ("pea-bot-" + std::to_string(o.seed));
+        // A fresh player record of its own for every run (so that a replay can start from the
+        // same one), removed afterwards.
+        o.dataDir = fs::temp_directory_path(ec) / ("pea-bot-" + std::to_string(getpid()));
         fs::remove_all(o.dataDir, ec);
     }
     fs::create_directories(o.dataDir, ec);
@@ -133,6 +136,7 @@ int main(int argc, char** argv) {
         std::cout << "replay: prize-egg-arcade --headless --seed " << o.seed << " --input "
                   << o.record->string() << " --frames " << report.frames
                   << " --data-dir EMPTY_DIR --dump FILE\n";
+    if (!dataDir) fs::remove_all(o.dataDir, ec);
     SDL_Quit();
     return report.exitCode();
 }
