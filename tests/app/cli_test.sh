@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The executable from the outside: a headless start enters the menu, writes the first player
-# record and exits 0; bad command lines exit 2 with a message.
+# record and exits 0; a recorded run replays to the same end; bad command lines exit 2 with a
+# message.
 set -u
 exe="$1"
 work=$(mktemp -d)
@@ -27,7 +28,21 @@ grep -q '"name": *"adBanner"' "$work/ads.json" || fail "no banner over the menu"
   fail "ads off"
 grep -q '"overlay"' "$work/noads.json" && fail "an ad with --ads off"
 
-for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes"; do
+# --record writes the touches the game received; played again with --input and the seed, they
+# end on the same display tree (a drag into the picker wheel, and whatever game it chose).
+printf '1000 tap 384 690\n3000 tap 300 985\n3700 drag 584 540 500 700 200\n6500 tap 530 1000\n' >"$work/play.txt"
+"$exe" --headless --input "$work/play.txt" --frames 300 --seed 3 --data-dir "$work/rec1" --dump "$work/rec1.json" \
+  --record "$work/touches.txt" >/dev/null 2>&1 || fail "recorded run exited $?"
+grep -q '^3733 move ' "$work/touches.txt" || fail "the drag's moves are not in the record"
+grep -q '^# frames: 300$' "$work/touches.txt" || fail "the record does not end with its frame count"
+"$exe" --headless --input "$work/touches.txt" --frames 300 --seed 3 --data-dir "$work/rec2" \
+  --dump "$work/rec2.json" >/dev/null 2>&1 || fail "replay exited $?"
+cmp -s "$work/rec1.json" "$work/rec2.json" || fail "the replay ended on another display tree"
+"$exe" --headless --frames 2 --record "$work/no/such/dir/t.txt" --data-dir "$work/data" >"$work/bad.txt" 2>&1
+[[ $? -eq 1 ]] || fail "an unwritable --record did not exit 1"
+grep -q 'record' "$work/bad.txt" || fail "an unwritable --record said nothing"
+
+for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes" "--record"; do
   # shellcheck disable=SC2086
   "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
   rc=$?

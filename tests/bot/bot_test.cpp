@@ -1,0 +1,71 @@
+// A short bot run over every game, played through touches on the real game, and what the
+// player record says afterwards.
+
+#include "Bot.hpp"
+#include "scenes/sceneList.hpp"
+#include "scratch.hpp"
+#include "testRuntime.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using testing_support::builtResources;
+using testing_support::scratchDir;
+
+// Eggs a win brings, and with them prizes (while any are left to win).
+int eggsPerWin(const std::string& game) {
+    return game == "claw" ? 3 : game == "wheel" ? 2 : 1;
+}
+
+bool registered(const std::string& game) {
+    auto rt = testing_support::makeRuntime();
+    game::registerScenes(rt->scenes());
+    return rt->scenes().hasScene("scenes.scene_" + game);
+}
+
+TEST(BotRun, PlaysEveryGameToItsEndAndTheRecordAgreesWithTheWins) {
+    bot::Options o;
+    o.turns = 25; // five cycles of the picker wheel: every game five times
+    o.seed = 1;
+    o.resources = builtResources();
+    o.dataDir = scratchDir("record");
+    const bot::Report r = bot::run(o);
+    ASSERT_EQ(r.outcome, bot::Report::Outcome::Done) << r.problem;
+    EXPECT_EQ(r.turns, o.turns);
+
+    int wins = 0, eggs = 0, revealed = 0;
+    for (const char* g : bot::kGames) {
+        const auto it = r.games.find(g);
+        const bot::GameStats s = it == r.games.end() ? bot::GameStats{} : it->second;
+        if (registered(g)) {
+            EXPECT_GE(s.played, 1) << g << " was never reached";
+        }
+        EXPECT_EQ(s.won + s.lost, s.played) << g << ": a game without an end";
+        wins += s.won;
+        eggs += s.won * eggsPerWin(g);
+        revealed += s.prizes;
+    }
+
+    std::ifstream in(o.dataDir / "userShopData.json");
+    ASSERT_TRUE(in) << "no player record";
+    const auto record = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(record.is_discarded());
+    EXPECT_EQ(record.value("currentLevel", 0), 1 + wins) << "one level per win";
+    int owned = 0;
+    for (int n = 1; n <= 98; ++n) {
+        const auto p = record.find("prize" + std::to_string(n));
+        owned += p != record.end() && p->value("awarded", false);
+    }
+    EXPECT_EQ(owned, std::min(98, eggs)) << "one prize per egg won";
+    EXPECT_EQ(revealed, owned) << "the prizes the win popups showed are the ones owned";
+    EXPECT_EQ(r.startSpace, 1);
+    EXPECT_EQ(r.endSpace, std::min(68, 1 + wins)) << "the token stands on the level reached";
+}
+
+} // namespace
