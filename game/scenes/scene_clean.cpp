@@ -7,7 +7,8 @@
 namespace game {
 
 void scene_clean::show(const engine::Fields&) {
-    timer_ = rt().timers().performWithDelay(kHandOffDelayMs, [] { changeScene(TARGET_SCENE); });
+    timer_ = rt().timers().performWithDelay(
+        kHandOffDelayMs, [] { changeScene(TARGET_SCENE); }, 1, kTag);
 }
 
 // A hand-off cut short by another change must not fire later.

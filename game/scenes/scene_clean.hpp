@@ -9,7 +9,9 @@ namespace game {
 
 class scene_clean : public engine::Scene {
 public:
+    static constexpr const char* kTag = "scene_clean";
     static constexpr double kHandOffDelayMs = 200;
+    scene_clean() { tags = {kTag}; }
     void show(const engine::Fields& params) override;
     void destroy() override;
 
