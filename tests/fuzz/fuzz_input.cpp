@@ -29,8 +29,8 @@ struct Setup {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Setup setup;
     std::string error;
-    auto script =
-        engine::platform::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size), error);
+    auto script = engine::platform::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size),
+                                                       error, setup.runtime->frameMs());
     if (!script) return 0;
     // Every action is delivered, a frame at a time, in at most a few hundred frames.
     auto& rt = *setup.runtime;

@@ -3,6 +3,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputScript.hpp"
+#include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ using engine::platform::InputScript;
 
 namespace {
 
+constexpr double kFrameMs = 1000.0 / game::config::kFps;
+
 struct Seen {
     std::string what;
     double x, y;
@@ -32,10 +35,7 @@ std::ostream& operator<<(std::ostream& o, const Seen& s) {
 // A runtime whose full-screen backdrop records every touch and tap it gets.
 struct Recorder {
     Recorder() {
-        RuntimeConfig cfg;
-        cfg.platform.resourceDir = std::filesystem::temp_directory_path();
-        cfg.platform.documentsDir = std::filesystem::temp_directory_path();
-        rt = std::make_unique<Runtime>(std::move(cfg));
+        rt = testing_support::makeRuntime();
         auto back = rt->display().newRect(rt->stage(), 384, 568, 768, 1136);
         auto record = [this](const Event& e) {
             const std::string what = e.name == "tap" ? "tap" : e.string("phase");
@@ -77,7 +77,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
 
 TEST(InputMapper, MouseIsTheFingerInDesignUnits) {
     Recorder r;
-    InputMapper m(r.rt->input());
+    InputMapper m(r.rt->input(), r.rt->contentWidth(), r.rt->contentHeight());
     // A window of half the design size: points double.
     m.handle(mouseMotion(10, 10), 384, 568);                                        // no button: nothing
     m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT), 384, 568); // not the finger
@@ -95,7 +95,7 @@ TEST(InputMapper, MouseIsTheFingerInDesignUnits) {
 
 TEST(InputMapper, OneFingerAtATimeAndNoDoubleCounting) {
     Recorder r;
-    InputMapper m(r.rt->input());
+    InputMapper m(r.rt->input(), r.rt->contentWidth(), r.rt->contentHeight());
     m.handle(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), 384, 568);
     m.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), 384, 568); // a second finger: ignored
     m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), 384, 568);
@@ -110,7 +110,7 @@ TEST(InputMapper, OneFingerAtATimeAndNoDoubleCounting) {
 
 TEST(InputMapper, LosingFocusCancelsTheTouch) {
     Recorder r;
-    InputMapper m(r.rt->input());
+    InputMapper m(r.rt->input(), r.rt->contentWidth(), r.rt->contentHeight());
     m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), 768, 1136);
     SDL_Event lost{};
     lost.type = SDL_WINDOWEVENT;
@@ -128,7 +128,7 @@ TEST(InputScript, ActionsArriveAtTheFramesOfTheirTimes) {
                                 "\n"
                                 "100 drag 0 0 300 0 100   # three frames long\n"
                                 "0 tap 10 20\n",
-                                error);
+                                error, kFrameMs);
     ASSERT_TRUE(s) << error;
     Recorder r;
     std::vector<std::pair<std::uint64_t, Seen>> byFrame;
@@ -175,21 +175,21 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_FALSE(InputScript::parse(c.text, error, kFrameMs)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
     std::string error;
-    EXPECT_FALSE(InputScript::load("/no/such/script.txt", error));
+    EXPECT_FALSE(InputScript::load("/no/such/script.txt", error, kFrameMs));
     EXPECT_EQ(error, "cannot read /no/such/script.txt (No such file or directory)");
     // Neither a FIFO (it would block) nor a device (it never ends) is read.
     const auto fifo =
         std::filesystem::temp_directory_path() / ("pea-input-fifo-" + std::to_string(::getpid()));
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_FALSE(InputScript::load(fifo, error));
+    EXPECT_FALSE(InputScript::load(fifo, error, kFrameMs));
     EXPECT_EQ(error, "cannot read " + fifo.string() + " (it is not a regular file)");
     std::filesystem::remove(fifo);
-    EXPECT_FALSE(InputScript::load("/dev/zero", error));
+    EXPECT_FALSE(InputScript::load("/dev/zero", error, kFrameMs));
     EXPECT_EQ(error, "cannot read /dev/zero (it is not a regular file)");
 }
 

@@ -68,6 +68,9 @@ public:
     // tags when it is entered again (they resume).
     std::function<void(const std::vector<std::string>&tags)> onLeave, onReturn;
 
+    // Scene views go beneath this group of the stage, which stays on top (the overlay).
+    void setTopLayer(const GroupRef& layer) { topLayer_ = layer; }
+
     // Carries out pending changes and advances the running transition.
     void advance(double dtMs);
 
@@ -86,6 +89,7 @@ private:
     void applyEffect(double f);
     void finish();
     void destroyScene(std::unique_ptr<Scene>& s);
+    void keepTopLayerOnTop();
 
     Group& stage_;
     Input& input_;
@@ -96,6 +100,7 @@ private:
     std::string currentName_;
     std::optional<Request> pending_;
     std::optional<Transition> transition_;
+    std::weak_ptr<Group> topLayer_;
 };
 
 } // namespace engine

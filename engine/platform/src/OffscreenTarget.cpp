@@ -12,20 +12,15 @@ namespace engine::platform {
 
 OffscreenTarget::OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts,
                                  int width, int height, double contentWidth, double contentHeight) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface_) sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!sdl_) {
         console::print(std::string("OFFSCREEN TARGET FAILED: ") + SDL_GetError());
         return;
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdl_, std::move(resourceDir), std::move(fonts), contentWidth,
-                                              contentHeight);
-}
-
-OffscreenTarget::~OffscreenTarget() {
-    renderer_.reset(); // its textures belong to the SDL renderer
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = std::make_unique<SdlRenderer>(sdl_.get(), std::move(resourceDir), std::move(fonts),
+                                              contentWidth > 0 ? contentWidth : width,
+                                              contentHeight > 0 ? contentHeight : height);
 }
 
 SDL_Color OffscreenTarget::pixel(int x, int y) const {
@@ -48,7 +43,7 @@ bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
         return false;
     }
     SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
-    const bool encoded = rw && IMG_SavePNG_RW(surface_, rw, 0) == 0;
+    const bool encoded = rw && IMG_SavePNG_RW(surface_.get(), rw, 0) == 0;
     const std::string encodeError = encoded ? "" : IMG_GetError();
     if (rw) SDL_FreeRW(rw);
     const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
