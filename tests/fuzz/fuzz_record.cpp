@@ -3,48 +3,16 @@
 #include "harness.hpp"
 
 #include "engine/Console.hpp"
-#include "engine/Runtime.hpp"
-#include "main/app.hpp"
-#include "main/globals.hpp"
+#include "scratchGame.hpp"
 #include "utility/fileParsing.hpp"
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Setup {
-    fs::path dir;
-    std::unique_ptr<engine::Runtime> runtime;
-    Setup() {
-        dir = fs::temp_directory_path() / ("pea-fuzz-record-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::RuntimeConfig cfg;
-        cfg.platform.resourceDir = dir;
-        cfg.platform.documentsDir = dir;
-        runtime = std::make_unique<engine::Runtime>(std::move(cfg));
-        runtime->random().fixSeed(7);
-        game::installRuntime(runtime.get());
-        game::NUM_PRIZES = 98;
-    }
-    ~Setup() {
-        game::installRuntime(nullptr);
-        runtime.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Setup setup;
+    static fuzz_support::ScratchGame setup("record");
     for (const auto& e : fs::directory_iterator(setup.dir))
         fs::remove_all(e.path());
     std::ofstream(setup.dir / game::fileParsing::kRecordFile, std::ios::binary)
