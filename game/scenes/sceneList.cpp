@@ -5,6 +5,7 @@
 #include "scenes/scene_clean.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_plinko.hpp"
 #include "scenes/scene_wheel.hpp"
 
 namespace game {
@@ -18,6 +19,7 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_menu>(m, "scene_menu");
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
+    add<scene_plinko>(m, "scene_plinko");
     add<scene_wheel>(m, "scene_wheel");
 }
 

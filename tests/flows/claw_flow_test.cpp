@@ -72,13 +72,6 @@ protected:
             eggs[i]->dropped = false; // on its way down: not let go again
         }
     }
-    int owned() {
-        const auto r = fileParsing::getUserData();
-        int n = 0;
-        for (int i = 1; i <= NUM_PRIZES; ++i)
-            n += fileParsing::isPrizeAwarded(r, i);
-        return n;
-    }
 };
 
 TEST_F(ClawFlow, PlayedByTouchFromTheMapToThreePrizesAndBack) {
