@@ -42,6 +42,9 @@ mkdir -p "$corpus" "$crashes"
 cp -n tests/fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
 # The game's pictures from a test build, when there is one, so that layouts draw real textures.
 if [[ -d build-test/bin/resources/assets ]]; then export PEA_FUZZ_ASSETS="$PWD/build-test/bin/resources/assets"; fi
+# Every record save is flushed to the disk; on a memory file system that costs nothing, and
+# the record harness runs about ten times as fast.
+if [[ "$name" == record && -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
