@@ -110,6 +110,7 @@ private:
     std::unique_ptr<Audio> audio_;
     Random random_;
     Physics physics_;
+    bool physicsPausedByLeave_ = false;
     Renderer* renderer_ = nullptr;
     std::vector<std::pair<int, std::function<void(double)>>> hooks_;
     int nextHook_ = 1;
