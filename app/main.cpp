@@ -41,6 +41,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     bool simulator = false;
     bool traceInput = false;
+    bool physicsDebug = false;
     int windowWidth = 0, windowHeight = 0;
 };
 
@@ -62,6 +63,7 @@ void usage(std::ostream& out) {
            "  --simulator         behave as the desktop simulator (every start with a new record)\n"
            "  --window-size WxH   the window's size in points (default: from the desktop)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
+           "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
            "  --help              this text\n"
            "\n"
            "Exit codes: 0 done; 1 the window, a screenshot or a dump failed; 2 bad command line or\n"
@@ -111,6 +113,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.simulator = true;
         } else if (a == "--trace-input") {
             o.traceInput = true;
+        } else if (a == "--physics-debug") {
+            o.physicsDebug = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
@@ -234,6 +238,7 @@ int main(int argc, char** argv) {
                 resources, fonts, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
             if (!offscreen->valid()) return 1;
             runtime.setRenderer(&offscreen->renderer());
+            if (opt->physicsDebug) offscreen->renderer().physicsOverlay = &runtime.physics();
         } else {
             platform::WindowOptions wo;
             wo.width = opt->windowWidth;
@@ -244,6 +249,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             runtime.setRenderer(&window->renderer());
+            if (opt->physicsDebug) window->renderer().physicsOverlay = &runtime.physics();
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
@@ -286,6 +292,7 @@ int main(int argc, char** argv) {
                 platform::OffscreenTarget shot(resources, fonts, static_cast<int>(kContentWidth),
                                                static_cast<int>(kContentHeight));
                 if (shot.valid()) {
+                    if (opt->physicsDebug) shot.renderer().physicsOverlay = &runtime.physics();
                     shot.renderer().render(*runtime.stage());
                     ok = shot.savePng(*opt->screenshot);
                 }

@@ -217,6 +217,9 @@ public:
              "BM_Floor_ClearAndPresent", "target <= 2x");
         line("frame, over a background", "BM_Frame_UpdateAndRender_OverBackground",
              "BM_Floor_ClearAndPresent", "target <= 2x");
+        line("physics step, peg board", "BM_Physics_PegBoardStep", "BM_Floor_ClearAndPresent", "no target");
+        line("physics step, pinball table", "BM_Physics_PinballStep", "BM_Floor_ClearAndPresent",
+             "no target");
         line("start to first frame (process)", "BM_Startup_FirstFrame", "BM_Startup_Floor",
              "target <= 250 ms");
         std::fflush(stdout);

@@ -3,6 +3,7 @@
 
 #include "engine/Console.hpp"
 #include "engine/Display.hpp"
+#include "engine/Physics.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
 #include "scratch.hpp"
@@ -223,3 +224,33 @@ TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
 }
 
 } // namespace
+
+TEST_F(RenderTest, PhysicsDebugViewOutlinesBodiesWhereTheyShow) {
+    EventBus bus;
+    Physics physics(bus);
+    physics.start(0, 0);
+    // A view slid 100 to the right, as during a scene transition: outlines go with it.
+    auto view = display->newGroup(stage);
+    view->x = 100;
+    auto wall = display->newRect(view, 200, 300, 200, 100);
+    auto hole = display->newRect(view, 500, 300, 100, 100);
+    wall->isVisible = hole->isVisible = false; // the outlines alone
+    physics.addBody(wall, {});
+    BodyDef sensor;
+    sensor.shape = ShapeKind::Circle;
+    sensor.radius = 50;
+    sensor.isSensor = true;
+    physics.addBody(hole, sensor);
+
+    OffscreenTarget target(dir, fonts);
+    target.renderer().physicsOverlay = &physics;
+    target.renderer().render(*stage);
+    EXPECT_TRUE(near(target.pixel(300, 250), {40, 255, 90}, 40));  // the wall's top edge
+    EXPECT_TRUE(near(target.pixel(250, 320), {0, 0, 0}));          // only outlines are drawn
+    EXPECT_TRUE(near(target.pixel(600, 250), {255, 40, 220}, 40)); // the sensor's top
+    EXPECT_TRUE(near(target.pixel(500, 250), {0, 0, 0}));          // where it would be unslid
+
+    target.renderer().physicsOverlay = nullptr;
+    target.renderer().render(*stage);
+    EXPECT_TRUE(near(target.pixel(300, 250), {0, 0, 0}));
+}

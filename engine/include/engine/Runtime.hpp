@@ -6,7 +6,8 @@
 //   1. delivers queued input (touches, then taps),
 //   2. fires due timers and advances the audio clock,
 //   3. advances tweens (completions run here),
-//   4. steps the frame hooks (physics is one; collision reports are delivered after the step),
+//   4. steps physics (collision reports are delivered after the world has stepped), then the
+//      frame hooks,
 //   5. dispatches the per-frame tick "enterFrame" on the bus,
 //   6. carries out scene changes and advances the running transition,
 //   7. renders, when a renderer is attached.
@@ -17,6 +18,7 @@
 #include "engine/Display.hpp"
 #include "engine/EventBus.hpp"
 #include "engine/Input.hpp"
+#include "engine/Physics.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Random.hpp"
 #include "engine/Renderer.hpp"
@@ -55,6 +57,7 @@ public:
     Platform& platform() { return platform_; }
     Audio& audio() { return *audio_; }
     Random& random() { return random_; }
+    Physics& physics() { return physics_; }
 
     double contentWidth() const { return contentWidth_; }
     double contentHeight() const { return contentHeight_; }
@@ -70,7 +73,7 @@ public:
 
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
-    // Work run at step 4 of every frame (physics); returns an id for removal.
+    // Work run at step 4 of every frame, after physics; returns an id for removal.
     int addFrameHook(std::function<void(double dtMs)> hook);
     void removeFrameHook(int id);
 
@@ -94,6 +97,7 @@ private:
     Platform platform_;
     std::unique_ptr<Audio> audio_;
     Random random_;
+    Physics physics_;
     Renderer* renderer_ = nullptr;
     std::vector<std::pair<int, std::function<void(double)>>> hooks_;
     int nextHook_ = 1;

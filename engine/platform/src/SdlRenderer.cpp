@@ -182,9 +182,42 @@ void SdlRenderer::draw(const Group& stage) {
     // Texts are rasterised at the output's resolution so that they stay sharp when scaled up.
     textScale_ = std::clamp(std::max(sx, sy), 0.25, 8.0);
     drawObject(stage, Affine{}, 1.0);
+    if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
     if (frame_ % 30 == 0) {
         sweepTexts();
         sweepScaled(scaledKeepFrames);
+    }
+}
+
+void SdlRenderer::drawOutlines(const std::vector<BodyOutline>& outlines) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_FPoint> line;
+    for (const BodyOutline& b : outlines) {
+        SDL_Color c{255, 230, 0, 255}; // dynamic
+        if (!b.isActive)
+            c = {150, 150, 150, 200};
+        else if (b.isSensor)
+            c = {255, 40, 220, 255};
+        else if (b.type == BodyType::Static)
+            c = {40, 255, 90, 255};
+        else if (b.type == BodyType::Kinematic)
+            c = {60, 160, 255, 255};
+        SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
+        // Two pixels wide, so that the outline shows on any art.
+        for (float shift : {0.0f, 1.0f}) {
+            line.clear();
+            for (const Vec2& p : b.points) {
+                const Vec2 q = screen_.apply(p);
+                line.push_back({static_cast<float>(q.x) + shift, static_cast<float>(q.y) + shift});
+            }
+            if (line.empty()) continue;
+            line.push_back(line.front());
+            SDL_RenderDrawLinesF(target_, line.data(), static_cast<int>(line.size()));
+            const Vec2 from = screen_.apply(b.centre), to = screen_.apply(b.heading);
+            SDL_RenderDrawLineF(target_, static_cast<float>(from.x) + shift,
+                                static_cast<float>(from.y) + shift, static_cast<float>(to.x) + shift,
+                                static_cast<float>(to.y) + shift);
+        }
     }
 }
 

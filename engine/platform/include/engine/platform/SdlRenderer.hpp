@@ -25,6 +25,7 @@
 // drawn for a while are released.
 
 #include "engine/DisplayObject.hpp"
+#include "engine/Physics.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/platform/FontLibrary.hpp"
 
@@ -57,6 +58,10 @@ public:
     void draw(const Group& stage);
 
     Color clearColor{0, 0, 0, 1};
+    // When set, every body of this world is outlined over the tree (the debug view): solid
+    // bodies in green (static), blue (kinematic) or yellow (dynamic), sensors in magenta,
+    // switched-off bodies in grey; a spoke shows each body's turn.
+    const Physics* physicsOverlay = nullptr;
     // Text textures not drawn for this many frames are released.
     int textKeepFrames = 60;
 
@@ -86,6 +91,7 @@ private:
     };
 
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha);
+    void drawOutlines(const std::vector<BodyOutline>& outlines);
     void drawImage(const Image& img, const Affine& m, double alpha);
     void drawText(const Text& t, const Affine& m, double alpha);
     void quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const Color& c, double alpha);
