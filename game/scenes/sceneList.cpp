@@ -5,6 +5,7 @@
 #include "scenes/scene_clean.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_pinball.hpp"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_menu>(m, "scene_menu");
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
+    add<scene_pinball>(m, "scene_pinball");
 }
 
 } // namespace game
