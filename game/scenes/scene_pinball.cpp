@@ -391,6 +391,7 @@ void scene_pinball::endGame() {
 }
 
 // Every digit is its own red text, anchored on its right edge, the last one at the right.
+constexpr double kDigitFill = 0.88; // of the digit step, the rest is the gap between digits
 void scene_pinball::drawScore() {
     if (scoreDigits_) scoreDigits_->removeSelf();
     scoreDigits_ = rt().display().newGroup();
@@ -404,6 +405,10 @@ void scene_pinball::drawScore() {
             pg::kScoreRight.y, DIGITAL_FONT, pg::kScoreFontSize);
         t->setAnchor(1, 0.5);
         t->setFillColor(1, 0, 0);
+        // The counter font's digits are wider than the step they are set at: each is narrowed
+        // to fit its place, so that neighbours never overlap.
+        const double fit = kDigitFill * pg::kScoreDigitStep;
+        if (t->width() > fit) t->xScale = fit / t->width();
     }
 }
 

@@ -160,8 +160,14 @@ TEST_F(Pinball, PlayedByTouchFromTheHandOffToTheLosePopupAndAgain) {
     }();
     ASSERT_NE(digits, nullptr);
     std::string shown;
-    for (const auto& d : std::static_pointer_cast<engine::Group>(digits)->children())
+    double leftEdge = 1e9;
+    for (const auto& d : std::static_pointer_cast<engine::Group>(digits)->children()) {
         shown = static_cast<engine::Text&>(*d).text + shown;
+        EXPECT_EQ(d->fill.r, 1);
+        EXPECT_EQ(d->fill.g, 0);
+        EXPECT_LE(d->contentBounds().xMax, leftEdge) << "digits overlap";
+        leftEdge = d->contentBounds().xMin;
+    }
     EXPECT_EQ(shown, std::to_string(t.score()));
 
     // Restart plays the same table again from the start; leaving it stops its world.

@@ -5,7 +5,8 @@
 //       longest time a ball stayed in play.
 //   pea-pinball shots DIR [--seed S]
 //       one flipping game with the renderer on; writes the table mid-game with and without the
-//       physics outlines (pinball_midgame.png, pinball_debug.png), and the end (pinball_end.png).
+//       physics outlines (pinball_midgame.png, pinball_debug.png), and the end (pinball_end.png),
+//       at half size like the other review screenshots.
 //   pea-pinball trace [--seed S] [--style flipping|launch]
 //       one game as text: the ball's place and speed every frame, and every contact it makes.
 //   pea-pinball film DIR [--seed S] [--every N] [--style flipping|launch]
@@ -80,6 +81,34 @@ struct Game {
     fs::path data;
     std::unique_ptr<engine::Runtime> rt;
 };
+
+// The frame at half its size, each pixel the mean of four.
+bool saveHalf(const engine::platform::OffscreenTarget& target, const fs::path& file) {
+    const fs::path full = file.string() + ".full.png";
+    if (!target.savePng(full)) return false;
+    SDL_Surface* loaded = IMG_Load(full.string().c_str());
+    fs::remove(full);
+    if (!loaded) return false;
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!src) return false;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w / 2, src->h / 2, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < dst->h; ++y)
+        for (int x = 0; x < dst->w; ++x)
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int sx, int sy) {
+                    return static_cast<const Uint8*>(src->pixels)[sy * src->pitch + sx * 4 + c];
+                };
+                const int sum =
+                    at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                static_cast<Uint8*>(dst->pixels)[y * dst->pitch + x * 4 + c] =
+                    static_cast<Uint8>((sum + 2) / 4);
+            }
+    const bool ok = IMG_SavePNG(dst, file.string().c_str()) == 0;
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    return ok;
+}
 
 // Frames at a third of their size, six to a row, three rows to a sheet.
 class Sheets {
@@ -169,7 +198,8 @@ int film(const fs::path& out, std::uint32_t seed, int every, Style style, bool s
     bool midShot = false;
     Sheets sheets(out);
     auto shot = [&](const std::string& name) {
-        if (target.savePng(out / name)) std::cout << "wrote " << (out / name).string() << "\n";
+        if ((shotsOnly ? saveHalf(target, out / name) : target.savePng(out / name)))
+            std::cout << "wrote " << (out / name).string() << "\n";
     };
     const auto r = pinballPlayer::playToEnd(*g.rt, style, seed, 10 * 60 * 1000, [&] {
         ++frame;
@@ -180,7 +210,7 @@ int film(const fs::path& out, std::uint32_t seed, int every, Style style, bool s
         }
         // Mid-game: the second ball in play, up among the bumpers, with some score.
         if (!midShot && s && s->ballsLeft() == 2 && s->ballTimeInPlay() > 1500 && s->ball() &&
-            s->ball()->y < 700 && s->score() > 0) {
+            s->ball()->y < 700 && s->ball()->x < 690 && s->score() > 0) {
             midShot = true;
             shot("pinball_midgame.png");
             target.renderer().physicsOverlay = &g.rt->physics();
