@@ -1,8 +1,9 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
-#include "main/main.hpp"
 #include "config/config.hpp"
+#include "config/runtimeSettings.hpp"
+#include "desktopAds.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -13,6 +14,7 @@
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
+#include "main/startup.hpp"
 
 #include <SDL.h>
 
@@ -43,6 +45,7 @@ struct Options {
     bool traceInput = false;
     bool physicsDebug = false;
     int windowWidth = 0, windowHeight = 0;
+    engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
 void usage(std::ostream& out) {
@@ -63,6 +66,8 @@ void usage(std::ostream& out) {
            "  --simulator         behave as the desktop simulator (every start with a new record)\n"
            "  --window-size WxH   the window's size in points (default: from the desktop)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
+           "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
+           "                      first network's loads fail), fail-all\n"
            "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
            "  --help              this text\n"
            "\n"
@@ -132,6 +137,16 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--ads") {
+            auto v = value("--ads");
+            if (!v) return std::nullopt;
+            const auto mode = engine::parseSimulatedAdMode(*v);
+            if (!mode) {
+                std::cerr << "prize-egg-arcade: --ads takes on, off, fail-first or fail-all, not '" << *v
+                          << "'\n";
+                return std::nullopt;
+            }
+            o.ads = *mode;
         } else if (a == "--window-size") {
             auto v = value("--window-size");
             if (!v) return std::nullopt;
@@ -198,14 +213,14 @@ int main(int argc, char** argv) {
     std::optional<platform::InputScript> script;
     if (opt->input) {
         std::string error;
-        script = platform::InputScript::load(*opt->input, error);
+        script = platform::InputScript::load(*opt->input, error, 1000.0 / game::config::kFps);
         if (!script) {
             std::cerr << "prize-egg-arcade: --input " << opt->input->string() << ": " << error << "\n";
             return 2;
         }
     }
 
-    engine::RuntimeConfig cfg;
+    engine::RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
@@ -219,8 +234,6 @@ int main(int argc, char** argv) {
     const fs::path resources = cfg.platform.resourceDir;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
-    cfg.contentWidth = kContentWidth;
-    cfg.contentHeight = kContentHeight;
 
     // Fonts first: the display list measures texts with them from the first text on.
     auto fonts = std::make_shared<platform::FontLibrary>(resources);
@@ -243,6 +256,9 @@ int main(int argc, char** argv) {
             platform::WindowOptions wo;
             wo.width = opt->windowWidth;
             wo.height = opt->windowHeight;
+            wo.title = game::config::kTitle;
+            wo.contentWidth = kContentWidth;
+            wo.contentHeight = kContentHeight;
             window = platform::Window::open(wo, resources, fonts);
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";
@@ -253,6 +269,7 @@ int main(int argc, char** argv) {
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
+        desktopAds::install(runtime, opt->ads);
         game::startup(runtime);
         runtime.applicationStart();
 

@@ -3,6 +3,7 @@
 // two sensors, two flippers turned by code and a ball kept in play. Printed beside the floor by
 // frame_bench.cpp's reporter.
 
+#include "config/runtimeSettings.hpp"
 #include "engine/Runtime.hpp"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,7 @@ using namespace engine;
 namespace {
 
 std::unique_ptr<Runtime> makeRuntime() {
-    RuntimeConfig cfg;
+    RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = std::filesystem::temp_directory_path();
     cfg.platform.documentsDir = std::filesystem::temp_directory_path();
     return std::make_unique<Runtime>(std::move(cfg));

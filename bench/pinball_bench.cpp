@@ -4,12 +4,14 @@
 // with the software renderer (as --headless runs) and with no renderer (as tests and tools
 // run). Printed beside the floor by frame_bench.cpp's reporter.
 
+#include "config/runtimeSettings.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "player.hpp"
 #include "scenes/scene_pinball.hpp"
 
@@ -28,7 +30,7 @@ struct PinballGame {
         const fs::path data = fs::temp_directory_path() / "pea-bench-pinball";
         fs::remove_all(data);
         fs::create_directories(data);
-        engine::RuntimeConfig cfg;
+        engine::RuntimeConfig cfg = game::config::runtimeConfig();
         cfg.platform.resourceDir = PEA_BENCH_RESOURCES;
         cfg.platform.documentsDir = data;
         rt = std::make_unique<engine::Runtime>(std::move(cfg));
@@ -36,7 +38,8 @@ struct PinballGame {
         if (render) {
             fonts = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
             fonts->install();
-            target.emplace(PEA_BENCH_RESOURCES, fonts);
+            target.emplace(PEA_BENCH_RESOURCES, fonts, static_cast<int>(game::config::kContentWidth),
+                           static_cast<int>(game::config::kContentHeight));
             rt->setRenderer(&target->renderer());
         }
         game::startup(*rt);

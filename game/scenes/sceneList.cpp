@@ -6,6 +6,8 @@
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
 #include "scenes/scene_pinball.hpp"
+#include "scenes/scene_plinko.hpp"
+#include "scenes/scene_wheel.hpp"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
     add<scene_pinball>(m, "scene_pinball");
+    add<scene_plinko>(m, "scene_plinko");
+    add<scene_wheel>(m, "scene_wheel");
 }
 
 } // namespace game

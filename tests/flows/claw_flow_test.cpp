@@ -56,27 +56,10 @@ protected:
         for (const auto& e : machine::eggs())
             e->dropped = true; // never grabbed, never carried
     }
-    int owned() {
-        const auto r = fileParsing::getUserData();
-        int n = 0;
-        for (int i = 1; i <= NUM_PRIZES; ++i)
-            n += fileParsing::isPrizeAwarded(r, i);
-        return n;
-    }
 };
 
 TEST_F(ClawFlow, PlayedByTouchFromTheMapToThreePrizesAndBack) {
-    auto r = fileParsing::getUserData();
-    r["currentLevel"] = 5;
-    fileParsing::saveShopData(r);
-    go("scene_map");
-    auto& map = static_cast<scene_map&>(*rt().scenes().currentScene());
-    listPlayedGames =
-        std::vector<std::string>{"pinball", "coinroll", "plinko", "wheel"}; // only the claw is left
-    tapObject(map.token());
-    rt().advance(500);
-    drag(arc(map.wheel()->localToContent(0, 0), 200, 20, 80, 5));
-    ASSERT_TRUE(runUntilScene("scene_claw", 8000));
+    spinIntoOnly("claw", 5);
     EXPECT_TRUE(listPlayedGames->empty()); // the cycle is complete
 
     for (int attempt = 0; attempt < 40 && count("item_dropped") < 3; ++attempt) {

@@ -33,6 +33,9 @@ std::vector<Picture> allPictures() {
     addEggArt(out);
     addClawArt(out);
     addPrizeArt(out);
+    addWheelArt(out);
+    addAdArt(out);
+    addPlinkoArt(out);
     addPinballArt(out);
     return out;
 }

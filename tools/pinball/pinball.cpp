@@ -15,12 +15,14 @@
 
 #include "player.hpp"
 
+#include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "scenes/scene_pinball.hpp"
 
 #include <SDL.h>
@@ -54,7 +56,7 @@ struct Game {
         data = fs::temp_directory_path() / ("pea-pinball-" + std::to_string(seed));
         fs::remove_all(data);
         fs::create_directories(data);
-        engine::RuntimeConfig cfg;
+        engine::RuntimeConfig cfg = game::config::runtimeConfig();
         cfg.platform.resourceDir = resourcesDir();
         cfg.platform.documentsDir = data;
         if (quiet) capture.emplace(true);
@@ -190,7 +192,9 @@ int film(const fs::path& out, std::uint32_t seed, int every, Style style, bool s
     Game g(seed, false);
     auto fonts = std::make_shared<engine::platform::FontLibrary>(resourcesDir());
     fonts->install();
-    engine::platform::OffscreenTarget target(resourcesDir(), fonts);
+    engine::platform::OffscreenTarget target(resourcesDir(), fonts,
+                                             static_cast<int>(game::config::kContentWidth),
+                                             static_cast<int>(game::config::kContentHeight));
     if (!target.valid()) return 1;
     g.rt->setRenderer(&target.renderer());
     g.enter();
