@@ -160,14 +160,7 @@ void arrowInsert(cairo_t* cr, double x, double y, double s, double rotationDeg, 
 void table(cairo_t* cr, double w, double h) {
     const TableLayout& t = layout();
     // Cabinet wood all over, with a sprinkle of stars.
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    const Rgb a = kCabinet.darker(0.25), b = kCabinet.lighter(0.1);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, b.r, b.g, b.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, a.r, a.g, a.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    cabinetShade(cr, w, kCabinet.darker(0.25), kCabinet.lighter(0.1));
     Rng rng(61);
     for (int i = 0; i < 40; ++i) {
         starPath(cr, rng.uniform(0, w), rng.uniform(pg::kTopBarHeight, h), rng.uniform(4, 9), 2.5, 5);
