@@ -11,6 +11,19 @@ Runtime::Runtime(RuntimeConfig cfg)
       platform_(cfg.platform), audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>()),
       physics_(bus_) {
     stage_->name = "stage";
+    scenes_.onLeave = [this](const std::vector<std::string>& tags) {
+        for (const auto& tag : tags) {
+            tweens_.pauseTag(tag);
+            timers_.pauseTag(tag);
+            bus_.dispatchEvent(Event{"sceneLeaving", {{"tag", tag}}});
+        }
+    };
+    scenes_.onReturn = [this](const std::vector<std::string>& tags) {
+        for (const auto& tag : tags) {
+            tweens_.resumeTag(tag);
+            timers_.resumeTag(tag);
+        }
+    };
 }
 
 Runtime::~Runtime() {
