@@ -34,6 +34,8 @@ public:
     // a gap; below the floor, it has missed it. Either way it is lost.
     static constexpr double kOffTableMargin = 120;
 
+    scene_pinball() { tags = {kTag}; }
+
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
     void hide() override;
