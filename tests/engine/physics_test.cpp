@@ -69,6 +69,23 @@ BodyDef sensor(BodyType type = BodyType::Static) {
     return d;
 }
 
+// A scene's table: a floor at y 900 and a ball of radius 10 at (384, ballY), both in the view.
+ObjectRef floorAndBall(Physics& physics, const GroupRef& view, double ballY) {
+    auto floor = std::make_shared<RectShape>(300, 20);
+    floor->setPosition(384, 900);
+    view->insert(floor);
+    physics.addBody(floor, {});
+    auto ball = std::make_shared<RectShape>(20, 20);
+    ball->setPosition(384, ballY);
+    view->insert(ball);
+    BodyDef d;
+    d.type = BodyType::Dynamic;
+    d.shape = ShapeKind::Circle;
+    d.radius = 10;
+    physics.addBody(ball, d);
+    return ball;
+}
+
 } // namespace
 
 TEST(Physics, DynamicBodiesMoveTheirObjectsAndCodeMovesStaticBodies) {
@@ -295,18 +312,7 @@ TEST(Physics, BodiesKeepTheirPlacesWhileTheViewSlides) {
         ObjectRef ball;
         void create(const Fields&) override {
             rt->physics().start(0, 35);
-            auto floor = std::make_shared<RectShape>(300, 20);
-            floor->setPosition(384, 900);
-            view->insert(floor);
-            rt->physics().addBody(floor, {});
-            ball = std::make_shared<RectShape>(20, 20);
-            ball->setPosition(384, 700);
-            view->insert(ball);
-            BodyDef d;
-            d.type = BodyType::Dynamic;
-            d.shape = ShapeKind::Circle;
-            d.radius = 10;
-            rt->physics().addBody(ball, d);
+            ball = floorAndBall(rt->physics(), view, 700);
         }
         void hide() override { rt->physics().stop(); }
     };
@@ -340,18 +346,7 @@ TEST(Physics, TheSceneLeftReportsNothingWhileTheChangeRuns) {
         int landings = 0;
         void create(const Fields&) override {
             rt->physics().start(0, 35);
-            auto floor = std::make_shared<RectShape>(300, 20);
-            floor->setPosition(384, 900);
-            view->insert(floor);
-            rt->physics().addBody(floor, {});
-            ball = std::make_shared<RectShape>(20, 20);
-            ball->setPosition(384, 860);
-            view->insert(ball);
-            BodyDef d;
-            d.type = BodyType::Dynamic;
-            d.shape = ShapeKind::Circle;
-            d.radius = 10;
-            rt->physics().addBody(ball, d);
+            ball = floorAndBall(rt->physics(), view, 860);
             ball->addEventListener(Physics::kCollisionEvent,
                                    makeListener([this](const Event&) { ++landings; }));
         }
