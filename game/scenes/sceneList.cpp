@@ -5,6 +5,7 @@
 #include "scenes/scene_clean.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_pinball.hpp"
 #include "scenes/scene_plinko.hpp"
 #include "scenes/scene_wheel.hpp"
 
@@ -19,6 +20,7 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_menu>(m, "scene_menu");
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
+    add<scene_pinball>(m, "scene_pinball");
     add<scene_plinko>(m, "scene_plinko");
     add<scene_wheel>(m, "scene_wheel");
 }
