@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -148,6 +150,11 @@ private:
                         game_.c_str(), result_ == Result::Won ? "won" : "lost", gameMs_ / 1000, prizes_,
                         space);
         ++report.turns;
+        // One sample as each quarter of the run is completed.
+        if (const int quarter = report.turns * 4 / opt_.turns; opt_.memory && quarter > quartersSampled_) {
+            quartersSampled_ = quarter;
+            report.memory.push_back(sampleMemory(report.turns));
+        }
         result_ = Result::None;
         game_.clear();
         player_ = nullptr;
@@ -283,6 +290,7 @@ private:
     Result result_ = Result::None;
     long long popupFrame_ = 0;
     int prizes_ = 0, settledPrizes_ = -1;
+    int quartersSampled_ = 0;
     bool wantMenu_ = false;
     double lastWheelRotation_ = std::numeric_limits<double>::quiet_NaN();
 };
@@ -296,6 +304,17 @@ std::unique_ptr<GamePlayer> makePlayer(std::string_view scene) {
     if (scene == "scene_plinko") return makePlinkoPlayer();
     if (scene == "scene_wheel") return makeWheelPlayer();
     return nullptr;
+}
+
+MemorySample sampleMemory(int turn) {
+    MemorySample m;
+    m.turn = turn;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) m.rssKb = std::atol(line.c_str() + 6);
+        if (line.starts_with("VmHWM:")) m.peakKb = std::atol(line.c_str() + 6);
+    }
+    return m;
 }
 
 int Report::exitCode() const {
@@ -386,6 +405,11 @@ void printReport(const Report& r, const Options& o, std::ostream& out) {
     row("all", total);
     std::snprintf(line, sizeof line, "token: space %d -> %d\n", r.startSpace, r.endSpace);
     out << line;
+    for (const MemorySample& m : r.memory) {
+        std::snprintf(line, sizeof line, "memory after turn %d: %.1f MB resident, peak %.1f MB\n", m.turn,
+                      m.rssKb / 1024.0, m.peakKb / 1024.0);
+        out << line;
+    }
     if (r.outcome != Report::Outcome::Done) out << "pea-bot: " << r.problem << "\n";
 }
 

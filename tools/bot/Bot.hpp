@@ -15,6 +15,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace bot {
 
@@ -28,7 +29,15 @@ struct Options {
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
     double gameLimitMs = 600000; // a game that has not ended after this much game time hangs
     bool verbose = false;        // one line per turn
+    bool memory = false;         // sample the process's memory at each quarter of the run
 };
+
+// The process's resident memory (now, and its peak so far), in kB, from /proc/self/status.
+struct MemorySample {
+    int turn = 0;
+    long rssKb = 0, peakKb = 0;
+};
+MemorySample sampleMemory(int turn);
 
 struct GameStats {
     int played = 0, won = 0, lost = 0;
@@ -45,6 +54,7 @@ struct Report {
     long long frames = 0;
     std::map<std::string, GameStats> games; // by game key ("claw")
     int startSpace = 0, endSpace = 0;       // the token's board space on the first and last map
+    std::vector<MemorySample> memory;       // with Options::memory
     int exitCode() const;
 };
 

@@ -31,6 +31,7 @@ void usage(std::ostream& out) {
            "  --ads MODE         the simulated ad networks: on (default), off, fail-first, fail-all\n"
            "  --limit SECONDS    game time after which an unfinished game counts as a hang (600)\n"
            "  --verbose          one line per turn\n"
+           "  --memory           print the resident and peak memory at each quarter of the run\n"
            "\n"
            "Exit codes: 0 every turn played; 1 a file could not be written; 2 bad command line;\n"
            "3 a game or screen hung; 4 a screen the bot does not know.\n";
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--memory") {
+            o.memory = true;
         } else if (a == "--turns" || a == "--seed" || a == "--limit") {
             const auto v = value();
             if (!v) return 2;
