@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
-#include <regex>
+#include <string_view>
 
 namespace bot {
 
@@ -62,19 +62,22 @@ std::optional<double> meetBox(const Ray& r, const Bounds& b) {
     return lo;
 }
 
-// The number a hole's picture shows ("assets/images/coinroll/hole10.png"), or nothing.
-std::optional<int> holeValue(const Thing& t) {
-    static const std::regex pattern(R"(hole(\d+)\.png$)");
-    std::smatch m;
-    if (!std::regex_search(t.file, m, pattern)) return std::nullopt;
-    return std::atoi(m[1].str().c_str());
+// The whole number that follows the prefix in the text and ends it (or the suffix), if any:
+// "hole12" after "hole", "hole10.png" after "hole" and before ".png".
+std::optional<int> numberAfter(std::string_view text, std::string_view prefix, std::string_view suffix = {}) {
+    if (!text.starts_with(prefix) || !text.ends_with(suffix)) return std::nullopt;
+    const std::string_view digits = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::atoi(std::string(digits).c_str());
 }
 
-bool startsWithDigits(const std::string& name, const char* prefix) {
-    const size_t n = std::char_traits<char>::length(prefix);
-    return name.size() > n && name.compare(0, n, prefix) == 0 &&
-           std::all_of(name.begin() + static_cast<long>(n), name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+// The number a hole's picture shows ("assets/images/coinroll/hole10.png"), or nothing.
+std::optional<int> holeValue(const Thing& t) {
+    const auto slash = t.file.rfind('/');
+    return numberAfter(std::string_view(t.file).substr(slash == std::string::npos ? 0 : slash + 1), "hole",
+                       ".png");
 }
 
 class CoinRollPlayer : public GamePlayer {
@@ -133,10 +136,10 @@ private:
             if (!t.shown || t.overlay) continue;
             std::optional<double> meet;
             std::optional<int> score;
-            if (startsWithDigits(t.name, "hole")) {
+            if (numberAfter(t.name, "hole")) {
                 score = holeValue(t);
                 meet = meetCircle(ray, t.centre(), kHoleRadius);
-            } else if (startsWithDigits(t.name, "wall")) {
+            } else if (numberAfter(t.name, "wall")) {
                 meet = meetBox(ray, t.bounds);
             } else {
                 continue;
