@@ -3,6 +3,7 @@
 #include "main/main.hpp"
 #include "scenes/scene_claw.hpp"
 #include "scenes/scene_clean.hpp"
+#include "scenes/scene_coinroll.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
 
@@ -17,6 +18,7 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_menu>(m, "scene_menu");
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
+    add<scene_coinroll>(m, "scene_coinroll");
 }
 
 } // namespace game

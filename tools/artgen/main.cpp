@@ -33,6 +33,7 @@ std::vector<Picture> allPictures() {
     addEggArt(out);
     addClawArt(out);
     addPrizeArt(out);
+    addCoinrollArt(out);
     return out;
 }
 
