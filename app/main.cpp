@@ -1,8 +1,9 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
-#include "main/main.hpp"
 #include "config/config.hpp"
+#include "config/runtimeSettings.hpp"
+#include "desktopAds.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -13,6 +14,7 @@
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
+#include "main/startup.hpp"
 
 #include <SDL.h>
 
@@ -41,7 +43,9 @@ struct Options {
     std::optional<unsigned long long> seed;
     bool simulator = false;
     bool traceInput = false;
+    bool physicsDebug = false;
     int windowWidth = 0, windowHeight = 0;
+    engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
 void usage(std::ostream& out) {
@@ -62,6 +66,9 @@ void usage(std::ostream& out) {
            "  --simulator         behave as the desktop simulator (every start with a new record)\n"
            "  --window-size WxH   the window's size in points (default: from the desktop)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
+           "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
+           "                      first network's loads fail), fail-all\n"
+           "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
            "  --help              this text\n"
            "\n"
            "Exit codes: 0 done; 1 the window, a screenshot or a dump failed; 2 bad command line or\n"
@@ -111,6 +118,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.simulator = true;
         } else if (a == "--trace-input") {
             o.traceInput = true;
+        } else if (a == "--physics-debug") {
+            o.physicsDebug = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
@@ -128,6 +137,16 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--ads") {
+            auto v = value("--ads");
+            if (!v) return std::nullopt;
+            const auto mode = engine::parseSimulatedAdMode(*v);
+            if (!mode) {
+                std::cerr << "prize-egg-arcade: --ads takes on, off, fail-first or fail-all, not '" << *v
+                          << "'\n";
+                return std::nullopt;
+            }
+            o.ads = *mode;
         } else if (a == "--window-size") {
             auto v = value("--window-size");
             if (!v) return std::nullopt;
@@ -194,14 +213,14 @@ int main(int argc, char** argv) {
     std::optional<platform::InputScript> script;
     if (opt->input) {
         std::string error;
-        script = platform::InputScript::load(*opt->input, error);
+        script = platform::InputScript::load(*opt->input, error, 1000.0 / game::config::kFps);
         if (!script) {
             std::cerr << "prize-egg-arcade: --input " << opt->input->string() << ": " << error << "\n";
             return 2;
         }
     }
 
-    engine::RuntimeConfig cfg;
+    engine::RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
@@ -215,8 +234,6 @@ int main(int argc, char** argv) {
     const fs::path resources = cfg.platform.resourceDir;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
-    cfg.contentWidth = kContentWidth;
-    cfg.contentHeight = kContentHeight;
 
     // Fonts first: the display list measures texts with them from the first text on.
     auto fonts = std::make_shared<platform::FontLibrary>(resources);
@@ -234,19 +251,25 @@ int main(int argc, char** argv) {
                 resources, fonts, static_cast<int>(kContentWidth), static_cast<int>(kContentHeight));
             if (!offscreen->valid()) return 1;
             runtime.setRenderer(&offscreen->renderer());
+            if (opt->physicsDebug) offscreen->renderer().physicsOverlay = &runtime.physics();
         } else {
             platform::WindowOptions wo;
             wo.width = opt->windowWidth;
             wo.height = opt->windowHeight;
+            wo.title = game::config::kTitle;
+            wo.contentWidth = kContentWidth;
+            wo.contentHeight = kContentHeight;
             window = platform::Window::open(wo, resources, fonts);
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";
                 return 1;
             }
             runtime.setRenderer(&window->renderer());
+            if (opt->physicsDebug) window->renderer().physicsOverlay = &runtime.physics();
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
+        desktopAds::install(runtime, opt->ads);
         game::startup(runtime);
         runtime.applicationStart();
 
@@ -286,6 +309,7 @@ int main(int argc, char** argv) {
                 platform::OffscreenTarget shot(resources, fonts, static_cast<int>(kContentWidth),
                                                static_cast<int>(kContentHeight));
                 if (shot.valid()) {
+                    if (opt->physicsDebug) shot.renderer().physicsOverlay = &runtime.physics();
                     shot.renderer().render(*runtime.stage());
                     ok = shot.savePng(*opt->screenshot);
                 }

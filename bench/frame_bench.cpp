@@ -3,6 +3,7 @@
 // Each is printed next to its floor from the same run: one clear and present of a 768 x 1136
 // software target, in process and as a whole process.
 
+#include "config/runtimeSettings.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
@@ -27,6 +28,9 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
+
+constexpr int kWidth = static_cast<int>(game::config::kContentWidth);
+constexpr int kHeight = static_cast<int>(game::config::kContentHeight);
 
 const fs::path& benchDir() {
     static const fs::path dir = [] {
@@ -65,7 +69,7 @@ const fs::path& benchDir() {
 // The worst case turns, tints and fades every image and turns every group.
 struct Scene250 {
     explicit Scene250(bool allTurning, bool background = false) {
-        RuntimeConfig cfg;
+        RuntimeConfig cfg = game::config::runtimeConfig();
         cfg.platform.resourceDir = benchDir();
         cfg.platform.documentsDir = benchDir() / "data";
         rt = std::make_unique<Runtime>(std::move(cfg));
@@ -121,7 +125,7 @@ struct Scene250 {
 };
 
 void BM_Floor_ClearAndPresent(benchmark::State& state) {
-    platform::OffscreenTarget target(benchDir(), nullptr);
+    platform::OffscreenTarget target(benchDir(), nullptr, kWidth, kHeight);
     SDL_Renderer* r = target.renderer().sdl();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -140,7 +144,7 @@ BENCHMARK(BM_Frame_UpdateOnly)->Unit(benchmark::kMicrosecond);
 
 void frameWithRendering(benchmark::State& state, bool allTurning, bool background = false) {
     Scene250 scene(allTurning, background);
-    platform::OffscreenTarget target(benchDir(), scene.fonts);
+    platform::OffscreenTarget target(benchDir(), scene.fonts, kWidth, kHeight);
     scene.rt->setRenderer(&target.renderer());
     scene.rt->frame(); // textures load on the first frame
     for (auto _ : state)
@@ -217,6 +221,9 @@ public:
              "BM_Floor_ClearAndPresent", "target <= 2x");
         line("frame, over a background", "BM_Frame_UpdateAndRender_OverBackground",
              "BM_Floor_ClearAndPresent", "target <= 2x");
+        line("physics step, peg board", "BM_Physics_PegBoardStep", "BM_Floor_ClearAndPresent", "no target");
+        line("physics step, pinball table", "BM_Physics_PinballStep", "BM_Floor_ClearAndPresent",
+             "no target");
         line("start to first frame (process)", "BM_Startup_FirstFrame", "BM_Startup_Floor",
              "target <= 250 ms");
         std::fflush(stdout);

@@ -5,10 +5,11 @@
 namespace engine {
 
 Runtime::Runtime(RuntimeConfig cfg)
-    : contentWidth_(cfg.contentWidth), contentHeight_(cfg.contentHeight), fps_(cfg.fps > 0 ? cfg.fps : 30),
-      stage_(std::make_shared<Group>()), display_(cfg.platform.resourceDir), input_(*stage_, bus_),
-      scenes_(*stage_, input_, cfg.contentWidth), platform_(cfg.platform),
-      audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>()) {
+    : contentWidth_(cfg.contentWidth), contentHeight_(cfg.contentHeight),
+      fps_(cfg.fps > 0 ? cfg.fps : kFallbackFps), stage_(std::make_shared<Group>()),
+      display_(cfg.platform.resourceDir), input_(*stage_, bus_), scenes_(*stage_, input_, cfg.contentWidth),
+      platform_(cfg.platform), audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>()),
+      physics_(bus_) {
     stage_->name = "stage";
 }
 
@@ -16,7 +17,18 @@ Runtime::~Runtime() {
     // Tear the tree down first so that nothing outlives the services it names.
     tweens_.cancelAll();
     timers_.cancelAll();
+    physics_.stop();
     stage_->removeSelf();
+}
+
+const GroupRef& Runtime::overlay() {
+    if (!overlay_ || overlay_->isRemoved()) {
+        overlay_ = std::make_shared<Group>();
+        overlay_->name = "overlay";
+        stage_->insert(overlay_);
+        scenes_.setTopLayer(overlay_);
+    }
+    return overlay_;
 }
 
 void Runtime::frame() {
@@ -26,6 +38,7 @@ void Runtime::frame() {
     timers_.advance(dt);
     audio_->advance(dt);
     tweens_.advance(dt);
+    physics_.step(dt);
     const auto hooks = hooks_; // a hook may remove itself
     for (const auto& h : hooks)
         h.second(dt);

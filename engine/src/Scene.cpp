@@ -53,11 +53,13 @@ void SceneManager::start(Request r) {
         kept_.erase(kept);
         next->view->isVisible = true;
         next->view->toFront();
+        keepTopLayerOnTop();
     } else {
         next = factories_.at(r.name)();
         next->sceneName = r.name;
         next->view = std::make_shared<Group>();
         stage_.insert(next->view);
+        keepTopLayerOnTop();
         next->create(r.params);
     }
     current_ = std::move(next);
@@ -116,6 +118,11 @@ void SceneManager::finish() {
         }
     }
     if (current_) current_->show(r.params);
+}
+
+void SceneManager::keepTopLayerOnTop() {
+    auto top = topLayer_.lock();
+    if (top && top->parent().get() == &stage_) top->toFront();
 }
 
 void SceneManager::destroyScene(std::unique_ptr<Scene>& s) {

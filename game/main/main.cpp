@@ -1,13 +1,6 @@
 #include "main/main.hpp"
 
-#include "config/buildSettings.hpp"
-#include "engine/Console.hpp"
 #include "main/app.hpp"
-#include "main/globals.hpp"
-#include "scenes/sceneList.hpp"
-#include "sound/soundManager.hpp"
-#include "utility/eventManager.hpp"
-#include "utility/fileParsing.hpp"
 
 #include <optional>
 
@@ -37,11 +30,6 @@ void countSceneChanges(const engine::Event&) {
     counter.lastSeen = current;
 }
 
-void onSystemEvent(const engine::Event& e) {
-    // Back from the background: a busy indicator left showing would cover the game.
-    if (e.string("type") == "applicationResume") rt().platform().setBusyIndicator(false);
-}
-
 } // namespace
 
 std::string sceneId(const std::string& sceneName) {
@@ -60,57 +48,9 @@ int sceneCounter::count() {
     return counter.count;
 }
 
-void startup(engine::Runtime& runtime) {
-    installRuntime(&runtime);
-
-    // 1. The status bar stays hidden for the whole run.
-    rt().platform().setStatusBarHidden(true);
-
-    // 2. Fonts and the prize count come before anything that builds texts or prize entries.
-    MAIN_FONT = "CartoonistKooky.otf";
-    DIGITAL_FONT = "digital-7.ttf";
-    NUM_PRIZES = 98;
-
-    // 3. The data store; the desktop simulator always starts from a new record.
-    fileParsing::load();
-    if (rt().platform().isSimulator()) fileParsing::deleteUserData();
-
-    // 4. Make sure the player record exists.
-    fileParsing::getUserData();
-
-    // 5. Links.
-    ENABLE_DEMO_GAME_BUTTON = true;
-    DEMO_GAME_URL = build::kDemoGameUrl;
-    MORE_GAMES_LINK = build::kMoreGamesLink;
-
-    // 6. The ad networks, in the order they are tried.
-    WATERFALL_ORDER = {
-        {"applovin", build::kAppLovinSdkKey, ""},
-        {"admob", build::kAdMobInterstitialId, build::kAdMobBannerId},
-    };
-
-    // 7. Sound and music play at every start.
-    MUSIC_MUTED = false;
-    SOUND_MUTED = false;
-
-    // 8. Recycling, the scenes, and the scene-change counter on the per-frame tick.
-    rt().scenes().recycleOnSceneChange = true;
-    registerScenes(rt().scenes());
+void sceneCounter::start() {
     counter = Counter{};
     rt().bus().addEventListener("enterFrame", engine::makeListener(countSceneChanges));
-
-    // 9. Application events.
-    rt().bus().addEventListener("system", engine::makeListener(onSystemEvent));
-
-    // 10. The registry before the first scene, which registers its handlers through it.
-    eventManager::initialize();
-    soundManager::initialize();
-
-    // 11. The main menu.
-    listPlayedGames.reset();
-    isPlayingClawMoveSound = false;
-    TARGET_SCENE = "scene_menu";
-    changeScene("scene_menu");
 }
 
 } // namespace game

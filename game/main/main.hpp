@@ -1,5 +1,6 @@
 #pragma once
-// Start-up, scene changes, the hand-off scene's target and the interstitial trigger.
+// The shell's services for scenes and popups: scene changes, the hand-off scene's target and
+// the interstitial trigger. Start-up, which wires everything together, is main/startup.hpp.
 
 #include "engine/Runtime.hpp"
 #include "engine/Scene.hpp"
@@ -7,10 +8,6 @@
 #include <string>
 
 namespace game {
-
-// Runs the start-up sequence on the given runtime and enters the main menu (at the next
-// frame's scene step).
-void startup(engine::Runtime& runtime);
 
 // Goes to "scenes." + sceneName. An unknown scene writes one console line and the game stays
 // where it is. Returns whether the change was accepted.
@@ -26,6 +23,8 @@ std::string sceneId(const std::string& sceneName);
 namespace sceneCounter {
 // Changes counted since the last interstitial request.
 int count();
+// Starts counting afresh on the per-frame tick of the installed runtime.
+void start();
 } // namespace sceneCounter
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "scenes/scene_coinroll.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_wheel.hpp"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
     add<scene_coinroll>(m, "scene_coinroll");
+    add<scene_wheel>(m, "scene_wheel");
 }
 
 } // namespace game

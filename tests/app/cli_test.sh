@@ -20,7 +20,14 @@ grep -Eq '"currentLevel": ?9' "$work/data/userShopData.json" || fail "device sta
 "$exe" --headless --frames 2 --simulator --data-dir "$work/data" >/dev/null 2>&1 || fail "simulator start"
 grep -q '"currentLevel":1' "$work/data/userShopData.json" || fail "simulator start kept the level"
 
-for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3"; do
+# The default simulated networks put the menu's banner in the dump's overlay; --ads off none.
+"$exe" --headless --frames 40 --data-dir "$work/data" --dump "$work/ads.json" >/dev/null 2>&1 || fail "ads on"
+grep -q '"name": *"adBanner"' "$work/ads.json" || fail "no banner over the menu"
+"$exe" --headless --frames 40 --ads off --data-dir "$work/data" --dump "$work/noads.json" >/dev/null 2>&1 ||
+  fail "ads off"
+grep -q '"overlay"' "$work/noads.json" && fail "an ad with --ads off"
+
+for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes"; do
   # shellcheck disable=SC2086
   "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
   rc=$?

@@ -1,7 +1,9 @@
 // Checks that the build's pictures and the layout files provide what the game code relies on:
 // every named picture exists at its drawn size, and each layout holds the objects, types and
 // events its screen reaches for, placed so that they line up with the art.
+#include "config/adPromo.hpp"
 #include "config/sharedGeometry.hpp"
+#include "config/wheelGeometry.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -85,6 +87,9 @@ std::vector<Named> namedPictures() {
     v.push_back({"assets/images/eggs/egg_chocolate1.png", 500, 500});
     v.push_back({"assets/images/eggs/egg_chocolate2.png", 209, 264});
     v.push_back({"assets/images/eggs/egg_chocolate3.png", 232, 265});
+    v.push_back({game::adPromo::kBannerImage, game::adPromo::kBannerWidth, game::adPromo::kBannerHeight});
+    v.push_back({game::adPromo::kInterstitialImage, game::adPromo::kCardWidth, game::adPromo::kCardHeight});
+    v.push_back({game::adPromo::kCloseImage, game::adPromo::kCloseSize, game::adPromo::kCloseSize});
     return v;
 }
 
@@ -159,7 +164,8 @@ bool isImageType(const std::string& t) {
            t == "hitbox_object";
 }
 
-const std::array<const char*, 4> kLayoutPaths{"menu/menu", "menu/map", "gameplay/claw", "gameplay/machine"};
+const std::array<const char*, 5> kLayoutPaths{"menu/menu", "menu/map", "gameplay/claw", "gameplay/machine",
+                                              "game/wheel"};
 
 TEST(Layouts, AreWellFormedAndEveryObjectHasTheFieldsItsTypeNeeds) {
     for (const char* path : kLayoutPaths) {
@@ -358,6 +364,42 @@ TEST(MachineLayout, HoldsTheTopTheChuteTheControlsAndThePauseButton) {
     ASSERT_EQ(pause.size(), 1u);
     EXPECT_TRUE(isButtonType((*pause[0])["type"]));
     expectOnScreen(layout, "gameplay/machine");
+}
+
+// The wheel turns about the centre the art was drawn for, under the pointer its tip was drawn for.
+TEST(WheelLayout, HoldsTheWheelThePointerAndItsButtonsWhereTheArtExpectsThem) {
+    namespace wg = game::wheelGeometry;
+    const json layout = loadLayout("game/wheel");
+    ASSERT_FALSE(layout.is_discarded());
+    for (const char* name : {"wheel", "wheel_blur"}) {
+        const json* spec = byName(layout, name);
+        ASSERT_NE(spec, nullptr) << name;
+        EXPECT_EQ((*spec)["xPos"], wg::kWheelCentre.x) << name;
+        EXPECT_EQ((*spec)["yPos"], wg::kWheelCentre.y) << name;
+        EXPECT_EQ((*spec)["width"], wg::kWheelPictureSize) << name;
+        EXPECT_EQ((*spec)["height"], wg::kWheelPictureSize) << name;
+        EXPECT_FALSE(spec->contains("anchorX")) << name << " must turn about its centre";
+    }
+    const json* wedge = byName(layout, "wedge");
+    ASSERT_NE(wedge, nullptr);
+    EXPECT_EQ((*wedge)["width"], wg::kWedgeSize.width);
+    EXPECT_EQ((*wedge)["height"], wg::kWedgeSize.height);
+    const auto tip = wg::wedgeTipInPicture();
+    EXPECT_TRUE(tip.x > 0 && tip.x < wg::kWedgeSize.width && tip.y > 0 && tip.y < wg::kWedgeSize.height);
+    EXPECT_GT(wg::kPointerTipRadius, wg::kBandInnerRadius);
+    EXPECT_LT(wg::kPointerTipRadius, wg::kRimInnerRadius);
+
+    const json* spin = byName(layout, "spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ((*spin)["dispatch"], "spin_hit");
+    for (const char* event : {"spin_hit", "options_hit", "map_hit"}) {
+        const auto senders = byEvent(layout, event);
+        ASSERT_EQ(senders.size(), 1u) << event;
+        EXPECT_TRUE(isButtonType((*senders[0])["type"])) << event;
+        // The scene shows a banner at the bottom.
+        EXPECT_LT(screenBounds(*senders[0]).yMax, geo::kDesignHeight - game::adPromo::kBannerHeight) << event;
+    }
+    expectOnScreen(layout, "game/wheel");
 }
 
 // ---- shared geometry helpers --------------------------------------------------------------------

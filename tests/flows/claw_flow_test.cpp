@@ -66,17 +66,7 @@ protected:
 };
 
 TEST_F(ClawFlow, PlayedByTouchFromTheMapToThreePrizesAndBack) {
-    auto r = fileParsing::getUserData();
-    r["currentLevel"] = 5;
-    fileParsing::saveShopData(r);
-    go("scene_map");
-    auto& map = static_cast<scene_map&>(*rt().scenes().currentScene());
-    listPlayedGames =
-        std::vector<std::string>{"pinball", "coinroll", "plinko", "wheel"}; // only the claw is left
-    tapObject(map.token());
-    rt().advance(500);
-    drag(arc(map.wheel()->localToContent(0, 0), 200, 20, 80, 5));
-    ASSERT_TRUE(runUntilScene("scene_claw", 8000));
+    spinIntoOnly("claw", 5);
     EXPECT_TRUE(listPlayedGames->empty()); // the cycle is complete
 
     for (int attempt = 0; attempt < 40 && count("item_dropped") < 3; ++attempt) {

@@ -6,6 +6,9 @@
 #include "engine/Runtime.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
+#include "png.hpp"
+#include "scratch.hpp"
+#include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,76 +24,8 @@ namespace fw_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path scratchDir(const std::string& label) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = label + "_" + (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x");
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir = fs::temp_directory_path() / "pea-framework-tests" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-inline std::uint32_t crc32(const unsigned char* p, size_t n, std::uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A real (grey, uncompressed) PNG of the given size.
-inline void writePng(const fs::path& file, int w, int h) {
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto be32 = [](std::vector<unsigned char>& v, std::uint32_t x) {
-        for (int s = 24; s >= 0; s -= 8)
-            v.push_back(static_cast<unsigned char>(x >> s));
-    };
-    auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
-        be32(out, static_cast<std::uint32_t>(data.size()));
-        std::vector<unsigned char> body(type, type + 4);
-        body.insert(body.end(), data.begin(), data.end());
-        out.insert(out.end(), body.begin(), body.end());
-        be32(out, crc32(body.data(), body.size()));
-    };
-    std::vector<unsigned char> ihdr;
-    be32(ihdr, static_cast<std::uint32_t>(w));
-    be32(ihdr, static_cast<std::uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 0, 0, 0, 0}); // 8-bit grey
-    chunk("IHDR", ihdr);
-    std::vector<unsigned char> raw;
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), static_cast<size_t>(w), 0xC0);
-    }
-    // zlib stream with stored deflate blocks.
-    std::vector<unsigned char> z = {0x78, 0x01};
-    for (size_t at = 0; at < raw.size() || raw.empty(); at += 65535) {
-        const size_t len = std::min<size_t>(65535, raw.size() - at);
-        z.push_back(at + len >= raw.size() ? 1 : 0);
-        z.push_back(static_cast<unsigned char>(len & 0xFF));
-        z.push_back(static_cast<unsigned char>(len >> 8));
-        z.push_back(static_cast<unsigned char>(~len & 0xFF));
-        z.push_back(static_cast<unsigned char>((~len >> 8) & 0xFF));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + len));
-        if (raw.empty()) break;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    be32(z, (b << 16) | a);
-    chunk("IDAT", z);
-    chunk("IEND", {});
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-}
+using testing_support::scratchDir;
+using testing_support::writePng;
 
 // Every image the fixture layouts name, at its natural size.
 struct Png {
@@ -140,13 +75,11 @@ protected:
     // A new runtime on the fixture's folders, with the recording audio backend.
     void makeRuntime() {
         runtime.reset();
-        engine::RuntimeConfig cfg;
-        cfg.platform.resourceDir = resources;
-        cfg.platform.documentsDir = documents;
-        auto rec = std::make_unique<engine::RecordingAudio>();
-        audio = rec.get();
-        cfg.audio = std::move(rec);
-        runtime = std::make_unique<engine::Runtime>(std::move(cfg));
+        testing_support::RuntimeOptions o;
+        o.resources = resources;
+        o.documents = documents;
+        o.audio = &audio;
+        runtime = testing_support::makeRuntime(o);
     }
     void TearDown() override {
         runtime.reset();

@@ -1,6 +1,6 @@
 #include "frameworkFixture.hpp"
 
-#include "main/main.hpp"
+#include "main/startup.hpp"
 #include "sound/soundManager.hpp"
 
 #include <algorithm>

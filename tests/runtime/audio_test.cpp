@@ -55,7 +55,7 @@ template <class F> bool within(Uint32 ms, F f) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = runtime_tests::scratchDir();
+        dir = testing_support::scratchDir();
         writeWav(dir / "blip.wav", 0.05);
         writeWav(dir / "long.wav", 2.0);
     }

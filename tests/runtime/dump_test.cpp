@@ -2,6 +2,7 @@
 
 #include "engine/Runtime.hpp"
 #include "engine/platform/TreeDump.hpp"
+#include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,8 @@ struct Board : Scene {
 };
 
 TEST(TreeDump, CurrentSceneWithEveryObjectsState) {
-    RuntimeConfig cfg;
-    cfg.platform.resourceDir = cfg.platform.documentsDir = std::filesystem::temp_directory_path();
-    Runtime rt(std::move(cfg));
+    auto runtime = testing_support::makeRuntime();
+    Runtime& rt = *runtime;
     EXPECT_TRUE(platform::dumpScene(rt)["view"].is_null());
     rt.scenes().registerScene("scenes.board", [] { return std::make_unique<Board>(); });
     rt.scenes().gotoScene("scenes.board");

@@ -3,6 +3,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputScript.hpp"
+#include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ using engine::platform::InputMapper;
 using engine::platform::InputScript;
 
 namespace {
+
+constexpr double kFrameMs = 1000.0 / game::config::kFps;
 
 struct Seen {
     std::string what;
@@ -27,10 +30,7 @@ std::ostream& operator<<(std::ostream& o, const Seen& s) {
 // A runtime whose full-screen backdrop records every touch and tap it gets.
 struct Recorder {
     Recorder() {
-        RuntimeConfig cfg;
-        cfg.platform.resourceDir = std::filesystem::temp_directory_path();
-        cfg.platform.documentsDir = std::filesystem::temp_directory_path();
-        rt = std::make_unique<Runtime>(std::move(cfg));
+        rt = testing_support::makeRuntime();
         auto back = rt->display().newRect(rt->stage(), 384, 568, 768, 1136);
         auto record = [this](const Event& e) {
             const std::string what = e.name == "tap" ? "tap" : e.string("phase");
@@ -72,7 +72,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
 
 TEST(InputMapper, MouseIsTheFingerInDesignUnits) {
     Recorder r;
-    InputMapper m(r.rt->input());
+    InputMapper m(r.rt->input(), r.rt->contentWidth(), r.rt->contentHeight());
     // A window of half the design size: points double.
     m.handle(mouseMotion(10, 10), 384, 568);                                        // no button: nothing
     m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_BUTTON_RIGHT), 384, 568); // not the finger
@@ -90,7 +90,7 @@ TEST(InputMapper, MouseIsTheFingerInDesignUnits) {
 
 TEST(InputMapper, OneFingerAtATimeAndNoDoubleCounting) {
     Recorder r;
-    InputMapper m(r.rt->input());
+    InputMapper m(r.rt->input(), r.rt->contentWidth(), r.rt->contentHeight());
     m.handle(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), 384, 568);
     m.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), 384, 568); // a second finger: ignored
     m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), 384, 568);
@@ -105,7 +105,7 @@ TEST(InputMapper, OneFingerAtATimeAndNoDoubleCounting) {
 
 TEST(InputMapper, LosingFocusCancelsTheTouch) {
     Recorder r;
-    InputMapper m(r.rt->input());
+    InputMapper m(r.rt->input(), r.rt->contentWidth(), r.rt->contentHeight());
     m.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), 768, 1136);
     SDL_Event lost{};
     lost.type = SDL_WINDOWEVENT;
@@ -123,7 +123,7 @@ TEST(InputScript, ActionsArriveAtTheFramesOfTheirTimes) {
                                 "\n"
                                 "100 drag 0 0 300 0 100   # three frames long\n"
                                 "0 tap 10 20\n",
-                                error);
+                                error, kFrameMs);
     ASSERT_TRUE(s) << error;
     Recorder r;
     std::vector<std::pair<std::uint64_t, Seen>> byFrame;
@@ -166,11 +166,11 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_FALSE(InputScript::parse(c.text, error, kFrameMs)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
     std::string error;
-    EXPECT_FALSE(InputScript::load("/no/such/script.txt", error));
+    EXPECT_FALSE(InputScript::load("/no/such/script.txt", error, kFrameMs));
     EXPECT_EQ(error, "cannot read /no/such/script.txt");
 }
 

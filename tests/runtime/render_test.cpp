@@ -3,9 +3,12 @@
 
 #include "engine/Console.hpp"
 #include "engine/Display.hpp"
+#include "engine/Physics.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
+#include "png.hpp"
 #include "scratch.hpp"
+#include "testRuntime.hpp"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -16,6 +19,8 @@
 using namespace engine;
 using engine::platform::FontLibrary;
 using engine::platform::OffscreenTarget;
+using testing_support::kDesignHeight;
+using testing_support::kDesignWidth;
 
 namespace {
 
@@ -34,9 +39,9 @@ struct Rgb {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = runtime_tests::scratchDir();
+        dir = testing_support::scratchDir();
         // 60 x 20: the left half opaque white, the right half fully transparent.
-        runtime_tests::writePng(dir / "half.png", 60, 20, [](int x, int) {
+        testing_support::writePng(dir / "half.png", 60, 20, [](int x, int) {
             return x < 30 ? SDL_Color{255, 255, 255, 255} : SDL_Color{255, 255, 255, 0};
         });
         display = std::make_unique<Display>(dir);
@@ -79,7 +84,7 @@ protected:
 
 TEST_F(RenderTest, KnownSceneLandsOnKnownPixels) {
     buildKnownScene();
-    OffscreenTarget target(dir, fonts);
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
     ASSERT_TRUE(target.valid());
     target.renderer().render(*stage);
 
@@ -119,7 +124,7 @@ TEST_F(RenderTest, CachedCopiesDrawWhatTheFirstFrameDrew) {
     tinted->rotation = 30;
     tinted->setFillColor(1, 0.5, 0.2);
     tinted->alpha = 0.7;
-    OffscreenTarget target(dir, fonts);
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
     target.renderer().render(*stage);
     std::vector<SDL_Color> first;
     for (int y = 0; y < target.height(); ++y)
@@ -144,7 +149,7 @@ TEST_F(RenderTest, DesignSpaceIsStretchedOnEachAxis) {
         int w, h;
     };
     for (const Case c : {Case{768, 1136}, Case{384, 568}, Case{768, 568}, Case{200, 900}}) {
-        OffscreenTarget target(dir, fonts, c.w, c.h);
+        OffscreenTarget target(dir, fonts, c.w, c.h, kDesignWidth, kDesignHeight);
         target.renderer().render(*stage);
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_TRUE(near(target.pixel(0, c.h / 2 + 1), {0, 0, 255}));
@@ -172,7 +177,7 @@ TEST_F(RenderTest, MissingAndBrokenImagesDrawPlaceholdersWithOneLineEach) {
     ASSERT_FALSE(broken->missing);
     EXPECT_EQ(broken->width(), 80);
 
-    OffscreenTarget target(dir, fonts);
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
     target.renderer().render(*stage);
     target.renderer().render(*stage);
 
@@ -193,7 +198,7 @@ TEST_F(RenderTest, TextsDrawInTheirColourAndMissingFontsFallBackOnce) {
     EXPECT_GT(b.width(), 100);
     EXPECT_LT(b.width(), 300);
 
-    OffscreenTarget target(dir, fonts);
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
     target.renderer().render(*stage);
     target.renderer().render(*stage);
 
@@ -212,7 +217,7 @@ TEST_F(RenderTest, TextsDrawInTheirColourAndMissingFontsFallBackOnce) {
 }
 
 TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
-    OffscreenTarget target(dir, fonts);
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
     target.renderer().textKeepFrames = 5;
     auto counter = display->newText(stage, "0", 100, 100, "", 30);
     for (int i = 1; i <= 90; ++i) {
@@ -223,3 +228,33 @@ TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
 }
 
 } // namespace
+
+TEST_F(RenderTest, PhysicsDebugViewOutlinesBodiesWhereTheyShow) {
+    EventBus bus;
+    Physics physics(bus);
+    physics.start(0, 0);
+    // A view slid 100 to the right, as during a scene transition: outlines go with it.
+    auto view = display->newGroup(stage);
+    view->x = 100;
+    auto wall = display->newRect(view, 200, 300, 200, 100);
+    auto hole = display->newRect(view, 500, 300, 100, 100);
+    wall->isVisible = hole->isVisible = false; // the outlines alone
+    physics.addBody(wall, {});
+    BodyDef sensor;
+    sensor.shape = ShapeKind::Circle;
+    sensor.radius = 50;
+    sensor.isSensor = true;
+    physics.addBody(hole, sensor);
+
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
+    target.renderer().physicsOverlay = &physics;
+    target.renderer().render(*stage);
+    EXPECT_TRUE(near(target.pixel(300, 250), {40, 255, 90}, 40));  // the wall's top edge
+    EXPECT_TRUE(near(target.pixel(250, 320), {0, 0, 0}));          // only outlines are drawn
+    EXPECT_TRUE(near(target.pixel(600, 250), {255, 40, 220}, 40)); // the sensor's top
+    EXPECT_TRUE(near(target.pixel(500, 250), {0, 0, 0}));          // where it would be unslid
+
+    target.renderer().physicsOverlay = nullptr;
+    target.renderer().render(*stage);
+    EXPECT_TRUE(near(target.pixel(300, 250), {0, 0, 0}));
+}

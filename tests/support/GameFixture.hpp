@@ -5,6 +5,9 @@
 #include "engine/Runtime.hpp"
 #include "main/app.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
+#include "scratch.hpp"
+#include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +17,9 @@
 
 namespace testing_support {
 
+// A fresh folder for this test (the scratch folder under another name).
 inline std::filesystem::path freshDir(const std::string& label) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = label + "_" + (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x");
-    for (char& c : name)
-        if (c == '/') c = '_';
-    auto dir = std::filesystem::temp_directory_path() / "pea-tests" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return scratchDir(label);
 }
 
 class GameFixture : public ::testing::Test {
@@ -34,15 +31,13 @@ protected:
     // Builds the runtime; start() runs the game's start-up on it.
     void makeRuntime(bool simulator = false) {
         if (documents.empty()) documents = freshDir("docs");
-        engine::RuntimeConfig cfg;
-        cfg.platform.resourceDir = PEA_TEST_RESOURCES;
-        cfg.platform.documentsDir = documents;
-        cfg.platform.isSimulator = simulator;
-        auto rec = std::make_unique<engine::RecordingAudio>();
-        audio = rec.get();
-        cfg.audio = std::move(rec);
-        runtime = std::make_unique<engine::Runtime>(std::move(cfg));
-        runtime->random().fixSeed(1234);
+        RuntimeOptions o;
+        o.resources = builtResources();
+        o.documents = documents;
+        o.simulator = simulator;
+        o.seed = 1234;
+        o.audio = &audio;
+        runtime = testing_support::makeRuntime(o);
         game::installRuntime(runtime.get());
     }
     void start(bool simulator = false) {

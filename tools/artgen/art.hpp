@@ -26,6 +26,8 @@ void addPopupArt(std::vector<Picture>& out);
 void addEggArt(std::vector<Picture>& out);
 void addClawArt(std::vector<Picture>& out);
 void addPrizeArt(std::vector<Picture>& out);
+void addWheelArt(std::vector<Picture>& out);
+void addAdArt(std::vector<Picture>& out);
 void addCoinrollArt(std::vector<Picture>& out);
 
 std::vector<Picture> allPictures();

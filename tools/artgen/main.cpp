@@ -33,6 +33,8 @@ std::vector<Picture> allPictures() {
     addEggArt(out);
     addClawArt(out);
     addPrizeArt(out);
+    addWheelArt(out);
+    addAdArt(out);
     addCoinrollArt(out);
     return out;
 }

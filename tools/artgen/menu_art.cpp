@@ -19,16 +19,7 @@ void menuBackground(cairo_t* cr, double w, double h) {
     cairo_pattern_destroy(sky);
 
     // Rays from behind the logo.
-    const double cx = w / 2, cy = h * 0.32;
-    for (int i = 0; i < 24; ++i) {
-        const double a0 = i * 2 * kPi / 24, a1 = a0 + kPi / 24;
-        cairo_move_to(cr, cx, cy);
-        cairo_line_to(cr, cx + 2000 * std::cos(a0), cy + 2000 * std::sin(a0));
-        cairo_line_to(cr, cx + 2000 * std::cos(a1), cy + 2000 * std::sin(a1));
-        cairo_close_path(cr);
-    }
-    setColor(cr, kWhite, 0.13);
-    cairo_fill(cr);
+    sunburst(cr, w / 2, h * 0.32, 24, kWhite, 0.13);
 
     Rng rng(7);
     const Rgb colours[] = {kPink, kYellow, kPurple, kOrange, kGreen, kRed, kTeal};

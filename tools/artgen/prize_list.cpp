@@ -1,11 +1,7 @@
 // Adds the gallery prizes (awarded pictures and blanks) to the picture list.
 #include "art.hpp"
 
-#ifdef ARTGEN_HAVE_PRIZES
 #include "prizes.hpp"
-#else
-#include "prize_stub.hpp"
-#endif
 
 #include <string>
 

@@ -63,6 +63,19 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
+void sunburst(cairo_t* cr, double cx, double cy, int rays, Rgb colour, double alpha) {
+    const double reach = 2000;
+    for (int i = 0; i < rays; ++i) {
+        const double a0 = i * 2 * kPi / rays, a1 = a0 + kPi / rays;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + reach * std::cos(a0), cy + reach * std::sin(a0));
+        cairo_line_to(cr, cx + reach * std::cos(a1), cy + reach * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    setColor(cr, colour, alpha);
+    cairo_fill(cr);
+}
+
 void fillGradient(cairo_t* cr, const PathFn& path, Rgb base, double light, double dark) {
     double x0, y0, x1, y1;
     pathExtents(cr, path, x0, y0, x1, y1);

@@ -56,6 +56,10 @@ void cartoonShape(cairo_t* cr, const PathFn& path, Rgb base, double lineWidth, b
 void gloss(cairo_t* cr, const PathFn& path, double strength = 0.45);
 void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double alpha = 0.25);
 
+// Fills `rays` thin wedges spreading from (cx, cy) past the picture's edges, alternating with
+// gaps of the same width: the sunburst behind logos and promotions.
+void sunburst(cairo_t* cr, double cx, double cy, int rays, Rgb colour, double alpha);
+
 // Text centred on (cx, cy), bold cartoon font, filled with a gradient and outlined.
 void cartoonText(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill,
                  double lineWidth, Rgb ink = kInk);

@@ -1,7 +1,9 @@
 // pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
-// the claw machine mid-game, the win popup with its prizes, and the pause popup.
+// the claw machine mid-game, the win popup with its prizes, the pause popup, and the prize
+// wheel mid-spin and with both eggs on its shelf.
 
+#include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -11,8 +13,10 @@
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
+#include "main/startup.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_wheel.hpp"
 
 #include <SDL.h>
 
@@ -62,6 +66,17 @@ struct Tour {
         rt.frame();
     }
     double clawX() { return claw::getHitbox()->contentBounds().centre().x; }
+    // Drags the map's picker wheel clockwise about its centre c and lets go: a spin.
+    void flick(engine::Vec2 c) {
+        rt.input().touchBegan(c.x + 200, c.y);
+        rt.frame();
+        for (int i = 1; i <= 5; ++i) {
+            const double a = i * 12 * M_PI / 180;
+            rt.input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
+            rt.frame();
+        }
+        rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+    }
 };
 
 } // namespace
@@ -82,14 +97,16 @@ int main(int argc, char** argv) {
 
     auto fonts = std::make_shared<engine::platform::FontLibrary>(resources);
     fonts->install();
-    engine::RuntimeConfig cfg;
+    engine::RuntimeConfig cfg = game::config::runtimeConfig();
     cfg.platform.resourceDir = resources;
     cfg.platform.documentsDir = data;
     int status = 0;
     {
         engine::Runtime rt(std::move(cfg));
         rt.random().fixSeed(7);
-        engine::platform::OffscreenTarget target(resources, fonts);
+        engine::platform::OffscreenTarget target(resources, fonts,
+                                                 static_cast<int>(game::config::kContentWidth),
+                                                 static_cast<int>(game::config::kContentHeight));
         if (!target.valid()) return 1;
         rt.setRenderer(&target.renderer());
         startup(rt);
@@ -111,15 +128,7 @@ int main(int argc, char** argv) {
         t.tap(map.token());
         t.run(600);
         t.shot("map_wheel.png");
-        const engine::Vec2 c = map.wheel()->localToContent(0, 0);
-        rt.input().touchBegan(c.x + 200, c.y);
-        rt.frame();
-        for (int i = 1; i <= 5; ++i) {
-            const double a = i * 12 * M_PI / 180;
-            rt.input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
-            rt.frame();
-        }
-        rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+        t.flick(map.wheel()->localToContent(0, 0));
         t.run(1500);
         t.shot("map_spinning.png");
         if (!t.reach("scene_claw")) {
@@ -161,6 +170,28 @@ int main(int argc, char** argv) {
         t.reach("scene_map");
         t.run(500);
         t.shot("map_after_win.png");
+
+        // The prize wheel: the last game of a cycle, spun from the map, then played.
+        listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "plinko", "claw"};
+        auto& map2 = static_cast<scene_map&>(*rt.scenes().currentScene());
+        t.tap(map2.token());
+        t.run(600);
+        t.flick(map2.wheel()->localToContent(0, 0));
+        if (!t.reach("scene_wheel")) {
+            std::cerr << "pea-screens: the wheel did not lead to the prize wheel\n";
+            return 1;
+        }
+        auto& wheel = static_cast<scene_wheel&>(*rt.scenes().currentScene());
+        t.tap(wheel.asset("spin"));
+        t.run(scene_wheel::kFastMs + scene_wheel::kSlowMs + scene_wheel::kEggFlightMs + 200);
+        t.tap(wheel.asset("spin"));
+        t.run(scene_wheel::kFastMs + 100); // slowing down, still smeared
+        t.shot("wheel_midspin.png");
+        while (wheel.wonEggs().size() < 2)
+            rt.frame();
+        // The last frame of the egg's flight, before the win popup covers the shelf.
+        t.run(scene_wheel::kEggFlightMs - 1000.0 / 30 - 1);
+        t.shot("wheel_landed.png");
         rt.setRenderer(nullptr);
     }
     SDL_Quit();

@@ -1,22 +1,25 @@
 #pragma once
 // The runtime: owns the engine's services and runs one fixed step at a time.
 //
-// Game loop pattern with a fixed step: frame() advances the clock by 1000/30 ms and then,
+// Game loop pattern with a fixed step: frame() advances the clock by 1000/fps ms and then,
 // in this order:
 //   1. delivers queued input (touches, then taps),
 //   2. fires due timers and advances the audio clock,
 //   3. advances tweens (completions run here),
-//   4. steps the frame hooks (physics is one; collision reports are delivered after the step),
+//   4. steps physics (collision reports are delivered after the world has stepped), then the
+//      frame hooks,
 //   5. dispatches the per-frame tick "enterFrame" on the bus,
 //   6. carries out scene changes and advances the running transition,
 //   7. renders, when a renderer is attached.
-// There is no wall clock inside: the windowed loop calls frame() at 30 Hz, tests and tools
-// call it directly.
+// There is no wall clock inside: the windowed loop calls frame() at the frame rate, tests
+// and tools call it directly.
 
+#include "engine/AdNetwork.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Display.hpp"
 #include "engine/EventBus.hpp"
 #include "engine/Input.hpp"
+#include "engine/Physics.hpp"
 #include "engine/Platform.hpp"
 #include "engine/Random.hpp"
 #include "engine/Renderer.hpp"
@@ -33,13 +36,16 @@ namespace engine {
 
 struct RuntimeConfig {
     PlatformConfig platform;
-    double contentWidth = 768, contentHeight = 1136;
-    int fps = 30;
+    // The design space and the frame rate come from the game's configuration. A frame rate
+    // that is not positive steps at kFallbackFps.
+    double contentWidth = 0, contentHeight = 0;
+    int fps = 0;
     std::unique_ptr<Audio> audio; // a recording backend when none is given
 };
 
 class Runtime {
 public:
+    static constexpr int kFallbackFps = 30;
     explicit Runtime(RuntimeConfig cfg);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -55,6 +61,12 @@ public:
     Platform& platform() { return platform_; }
     Audio& audio() { return *audio_; }
     Random& random() { return random_; }
+    Physics& physics() { return physics_; }
+    AdNetworks& ads() { return ads_; }
+
+    // A group above every scene (ads, system overlays): made on first use, it stays the
+    // stage's top child while scenes come and go.
+    const GroupRef& overlay();
 
     double contentWidth() const { return contentWidth_; }
     double contentHeight() const { return contentHeight_; }
@@ -70,7 +82,7 @@ public:
 
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
-    // Work run at step 4 of every frame (physics); returns an id for removal.
+    // Work run at step 4 of every frame, after physics; returns an id for removal.
     int addFrameHook(std::function<void(double dtMs)> hook);
     void removeFrameHook(int id);
 
@@ -94,10 +106,13 @@ private:
     Platform platform_;
     std::unique_ptr<Audio> audio_;
     Random random_;
+    Physics physics_;
     Renderer* renderer_ = nullptr;
     std::vector<std::pair<int, std::function<void(double)>>> hooks_;
     int nextHook_ = 1;
     std::uint64_t frameCount_ = 0;
+    GroupRef overlay_;
+    AdNetworks ads_; // last: gone before the services its networks use
 };
 
 } // namespace engine

@@ -58,6 +58,9 @@ public:
 
     bool recycleOnSceneChange = true;
 
+    // Scene views go beneath this group of the stage, which stays on top (the overlay).
+    void setTopLayer(const GroupRef& layer) { topLayer_ = layer; }
+
     // Carries out pending changes and advances the running transition.
     void advance(double dtMs);
 
@@ -76,6 +79,7 @@ private:
     void applyEffect(double f);
     void finish();
     void destroyScene(std::unique_ptr<Scene>& s);
+    void keepTopLayerOnTop();
 
     Group& stage_;
     Input& input_;
@@ -86,6 +90,7 @@ private:
     std::string currentName_;
     std::optional<Request> pending_;
     std::optional<Transition> transition_;
+    std::weak_ptr<Group> topLayer_;
 };
 
 } // namespace engine

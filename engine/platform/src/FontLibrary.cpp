@@ -39,8 +39,7 @@ FontLibrary::~FontLibrary() {
         setTextMeasurer(nullptr);
         active = nullptr;
     }
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    fonts_.clear(); // before the library closes
     if (ttfReady_) TTF_Quit();
 }
 
@@ -82,11 +81,10 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
     if (!path) return nullptr;
     const auto key = std::make_pair(path->string(), pixelSize);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path->c_str(), pixelSize);
+    if (it != fonts_.end()) return it->second.get();
+    Font f(TTF_OpenFont(path->c_str(), pixelSize));
     if (!f) console::print("FONT CANNOT BE OPENED: " + path->string() + " (" + TTF_GetError() + ")");
-    fonts_.emplace(key, f);
-    return f;
+    return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 
 TextMetrics FontLibrary::measure(const Text& t) {
@@ -103,11 +101,9 @@ TextMetrics FontLibrary::measure(const Text& t) {
         double h = TTF_FontLineSkip(f);
         if (!t.text.empty()) {
             const Uint32 wrap = static_cast<Uint32>(std::max(1L, std::lround(t.boxWidth)));
-            if (SDL_Surface* s =
-                    TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap)) {
-                h = s->h;
-                SDL_FreeSurface(s);
-            }
+            const Surface s(
+                TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), SDL_Color{255, 255, 255, 255}, wrap));
+            if (s) h = s->h;
         }
         m = {t.boxWidth, t.boxHeight > 0 ? t.boxHeight : h};
     } else {

@@ -26,8 +26,7 @@ MixerAudio::MixerAudio(std::filesystem::path resourceDir) : resourceDir_(std::mo
 MixerAudio::~MixerAudio() {
     if (open_) {
         Mix_HaltChannel(-1);
-        for (Mix_Chunk* c : chunks_)
-            if (c) Mix_FreeChunk(c);
+        chunks_.clear(); // before the device closes
         Mix_CloseAudio();
     }
     if (subsystem_) {
@@ -41,17 +40,17 @@ SoundId MixerAudio::load(const std::string& path) {
     if (known != byPath_.end()) return known->second;
     std::filesystem::path file(path);
     if (file.is_relative() && !resourceDir_.empty()) file = resourceDir_ / file;
-    Mix_Chunk* chunk = nullptr;
+    Chunk chunk;
     if (open_) {
         // Failures are the caller's to report: 0 says the sound is not there.
         if (!std::filesystem::is_regular_file(file)) return 0;
-        chunk = Mix_LoadWAV(file.c_str());
+        chunk.reset(Mix_LoadWAV(file.c_str()));
         if (!chunk) return 0;
     } else if (!std::filesystem::is_regular_file(file)) {
         // Silent, but a missing file is still missing.
         return 0;
     }
-    chunks_.push_back(chunk);
+    chunks_.push_back(std::move(chunk));
     const SoundId id = static_cast<SoundId>(chunks_.size());
     byPath_.emplace(path, id);
     return id;
@@ -61,7 +60,7 @@ bool MixerAudio::play(int channel, SoundId sound, int loops) {
     if (!validChannel(channel) || sound < 1 || sound > static_cast<SoundId>(chunks_.size())) return false;
     if (!open_) return true;
     Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * MIX_MAX_VOLUME)));
-    return Mix_PlayChannel(channel, chunks_[static_cast<size_t>(sound - 1)], loops < 0 ? -1 : loops) ==
+    return Mix_PlayChannel(channel, chunks_[static_cast<size_t>(sound - 1)].get(), loops < 0 ? -1 : loops) ==
            channel;
 }
 

@@ -8,20 +8,15 @@ namespace engine::platform {
 
 OffscreenTarget::OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts,
                                  int width, int height, double contentWidth, double contentHeight) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (surface_) sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!sdl_) {
         console::print(std::string("OFFSCREEN TARGET FAILED: ") + SDL_GetError());
         return;
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdl_, std::move(resourceDir), std::move(fonts), contentWidth,
-                                              contentHeight);
-}
-
-OffscreenTarget::~OffscreenTarget() {
-    renderer_.reset(); // its textures belong to the SDL renderer
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = std::make_unique<SdlRenderer>(sdl_.get(), std::move(resourceDir), std::move(fonts),
+                                              contentWidth > 0 ? contentWidth : width,
+                                              contentHeight > 0 ? contentHeight : height);
 }
 
 SDL_Color OffscreenTarget::pixel(int x, int y) const {
@@ -35,7 +30,7 @@ SDL_Color OffscreenTarget::pixel(int x, int y) const {
 
 bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
     if (!surface_) return false;
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
+    if (IMG_SavePNG(surface_.get(), file.c_str()) != 0) {
         console::print("SCREENSHOT NOT WRITTEN: " + file.string() + " (" + IMG_GetError() + ")");
         return false;
     }

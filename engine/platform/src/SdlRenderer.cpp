@@ -36,24 +36,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, std::filesystem::path resourceDir
     software_ = SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [file, tex] : images_)
-        if (tex) release(tex);
-    for (auto& [key, t] : texts_)
-        if (t.texture) release(t.texture);
-    if (placeholder_) release(placeholder_);
-}
+SdlRenderer::~SdlRenderer() = default;
 
-void SdlRenderer::release(SDL_Texture* tex) {
+void SdlRenderer::forget(SDL_Texture* tex) {
     for (auto it = scaled_.lower_bound(ScaledKey{tex, INT_MIN, INT_MIN, false, 0});
          it != scaled_.end() && it->first.source == tex;)
         dropScaled(it++);
-    if (auto px = pixels_.find(tex); px != pixels_.end()) {
-        SDL_FreeSurface(px->second);
-        pixels_.erase(px);
-    }
+    pixels_.erase(tex);
     opaque_.erase(tex);
-    SDL_DestroyTexture(tex);
 }
 
 bool SdlRenderer::isOpaque(const void* pixels, int w, int h, int pitch) {
@@ -66,10 +56,7 @@ bool SdlRenderer::isOpaque(const void* pixels, int w, int h, int pitch) {
 }
 
 void SdlRenderer::dropScaled(std::map<ScaledKey, ScaledCopy>::iterator it) {
-    if (it->second.texture) {
-        opaque_.erase(it->second.texture);
-        SDL_DestroyTexture(it->second.texture);
-    }
+    if (it->second.texture) opaque_.erase(it->second.texture.get());
     scaledBytes_ -= it->second.bytes;
     scaled_.erase(it);
 }
@@ -81,30 +68,28 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* tex, int w, int h, bool neares
     ScaledCopy& entry = it->second;
     const bool stable = !fresh && entry.lastUsed + 1 == frame_;
     entry.lastUsed = frame_;
-    if (entry.texture || !stable) return entry.texture;
+    if (entry.texture || !stable) return entry.texture.get();
     const auto px = pixels_.find(tex);
     if (px == pixels_.end()) return nullptr;
-    SDL_Surface* from = px->second;
+    SDL_Surface* from = px->second.get();
 
     // Written once through a lock: a streaming texture on a software target is a plain surface.
-    SDL_Texture* copy =
-        SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    Texture copy(SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     if (!copy) return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
     bool ok = false;
-    if (SDL_LockTexture(copy, nullptr, &pixels, &pitch) == 0) {
+    if (SDL_LockTexture(copy.get(), nullptr, &pixels, &pitch) == 0) {
         if (w == from->w && h == from->h) {
             for (int y = 0; y < h; ++y)
                 std::memcpy(static_cast<Uint8*>(pixels) + y * pitch,
                             static_cast<const Uint8*>(from->pixels) + y * from->pitch,
                             static_cast<size_t>(w) * 4);
             ok = true;
-        } else if (SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch,
-                                                                         SDL_PIXELFORMAT_ARGB8888)) {
-            ok = (nearest ? SDL_SoftStretch(from, nullptr, dst, nullptr)
-                          : SDL_SoftStretchLinear(from, nullptr, dst, nullptr)) == 0;
-            SDL_FreeSurface(dst);
+        } else if (const Surface dst{SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch,
+                                                                        SDL_PIXELFORMAT_ARGB8888)}) {
+            ok = (nearest ? SDL_SoftStretch(from, nullptr, dst.get(), nullptr)
+                          : SDL_SoftStretchLinear(from, nullptr, dst.get(), nullptr)) == 0;
         }
         if (ok && argb != 0xffffffffu) {
             // The blitter's own modulation: each channel times its factor, over 255.
@@ -117,21 +102,18 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* tex, int w, int h, bool neares
                 }
             }
         }
-        if (ok && isOpaque(pixels, w, h, pitch)) opaque_.insert(copy);
-        SDL_UnlockTexture(copy);
+        if (ok && isOpaque(pixels, w, h, pitch)) opaque_.insert(copy.get());
+        SDL_UnlockTexture(copy.get());
     }
-    if (!ok) {
-        SDL_DestroyTexture(copy);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(copy, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!ok) return nullptr;
+    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(h);
     if (scaledBytes_ + bytes > scaledBudget) sweepScaled(0);
-    entry.texture = copy;
+    entry.texture = std::move(copy);
     entry.bytes = bytes;
     scaledBytes_ += bytes;
-    return copy;
+    return entry.texture.get();
 }
 
 void SdlRenderer::sweepScaled(std::uint64_t keepFrames) {
@@ -182,9 +164,42 @@ void SdlRenderer::draw(const Group& stage) {
     // Texts are rasterised at the output's resolution so that they stay sharp when scaled up.
     textScale_ = std::clamp(std::max(sx, sy), 0.25, 8.0);
     drawObject(stage, Affine{}, 1.0);
+    if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
     if (frame_ % 30 == 0) {
         sweepTexts();
         sweepScaled(scaledKeepFrames);
+    }
+}
+
+void SdlRenderer::drawOutlines(const std::vector<BodyOutline>& outlines) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_FPoint> line;
+    for (const BodyOutline& b : outlines) {
+        SDL_Color c{255, 230, 0, 255}; // dynamic
+        if (!b.isActive)
+            c = {150, 150, 150, 200};
+        else if (b.isSensor)
+            c = {255, 40, 220, 255};
+        else if (b.type == BodyType::Static)
+            c = {40, 255, 90, 255};
+        else if (b.type == BodyType::Kinematic)
+            c = {60, 160, 255, 255};
+        SDL_SetRenderDrawColor(target_, c.r, c.g, c.b, c.a);
+        // Two pixels wide, so that the outline shows on any art.
+        for (float shift : {0.0f, 1.0f}) {
+            line.clear();
+            for (const Vec2& p : b.points) {
+                const Vec2 q = screen_.apply(p);
+                line.push_back({static_cast<float>(q.x) + shift, static_cast<float>(q.y) + shift});
+            }
+            if (line.empty()) continue;
+            line.push_back(line.front());
+            SDL_RenderDrawLinesF(target_, line.data(), static_cast<int>(line.size()));
+            const Vec2 from = screen_.apply(b.centre), to = screen_.apply(b.heading);
+            SDL_RenderDrawLineF(target_, static_cast<float>(from.x) + shift,
+                                static_cast<float>(from.y) + shift, static_cast<float>(to.x) + shift,
+                                static_cast<float>(to.y) + shift);
+        }
     }
 }
 
@@ -342,9 +357,9 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const
 }
 
 SDL_Texture* SdlRenderer::placeholder() {
-    if (placeholder_) return placeholder_;
+    if (placeholder_) return placeholder_.get();
     // A 4 x 4 magenta and dark purple checker, scaled with nearest sampling: unmistakable.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -353,58 +368,52 @@ SDL_Texture* SdlRenderer::placeholder() {
                 light ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 60, 0, 60, 255);
             static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = px;
         }
-    placeholder_ = fromSurface(s);
+    placeholder_ = fromSurface(std::move(s));
     if (placeholder_) {
-        SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(placeholder_.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
     }
-    return placeholder_;
+    return placeholder_.get();
 }
 
-SDL_Texture* SdlRenderer::fromSurface(SDL_Surface* s) {
+Texture SdlRenderer::fromSurface(Surface s) {
+    if (!s) return nullptr;
     // Textures in the target's own format blit without a conversion per pixel.
-    SDL_Texture* tex = nullptr;
     if (software_) {
-        SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
-                                ? s
-                                : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (conv) {
-            tex = SDL_CreateTextureFromSurface(target_, conv);
-            if (tex && pixels_.emplace(tex, conv).second) {
-                if (isOpaque(conv->pixels, conv->w, conv->h, conv->pitch)) opaque_.insert(tex);
-                if (conv != s) SDL_FreeSurface(s);
+        const bool argb = s->format->format == SDL_PIXELFORMAT_ARGB8888;
+        Surface converted(argb ? nullptr : SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        SDL_Surface* pixels = argb ? s.get() : converted.get();
+        if (pixels) {
+            Texture tex(SDL_CreateTextureFromSurface(target_, pixels));
+            if (tex) {
+                if (isOpaque(pixels->pixels, pixels->w, pixels->h, pixels->pitch)) opaque_.insert(tex.get());
+                pixels_[tex.get()] = argb ? std::move(s) : std::move(converted);
                 return tex;
             }
-            if (conv != s) SDL_FreeSurface(conv);
         }
     }
-    if (!tex) tex = SDL_CreateTextureFromSurface(target_, s);
-    SDL_FreeSurface(s);
-    return tex;
+    return Texture(SDL_CreateTextureFromSurface(target_, s.get()));
 }
 
-SDL_Texture* SdlRenderer::loadTexture(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return nullptr;
-    return fromSurface(s);
+Texture SdlRenderer::loadTexture(const std::string& path) {
+    return fromSurface(Surface(IMG_Load(path.c_str())));
 }
 
 SDL_Texture* SdlRenderer::imageTexture(const Image& img) {
     auto it = images_.find(img.filename);
-    if (it != images_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
+    if (it != images_.end()) return it->second.get();
+    Texture tex;
     if (!img.missing) {
         const std::string path = (resourceDir_ / img.filename).string();
         tex = loadTexture(path);
         if (tex) {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
         } else {
             console::print("IMAGE NOT FOUND: " + img.filename + " (drawn as a placeholder)");
         }
     }
-    images_.emplace(img.filename, tex);
-    return tex;
+    return images_.emplace(img.filename, std::move(tex)).first->second.get();
 }
 
 void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
@@ -427,17 +436,17 @@ void SdlRenderer::drawText(const Text& t, const Affine& m, double alpha) {
         if (TTF_Font* f = fonts_->font(t.font, px)) {
             // White glyphs: the fill colour tints them at draw time, so one texture serves every colour.
             const SDL_Color white{255, 255, 255, 255};
-            SDL_Surface* s =
+            Surface s(
                 wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, static_cast<Uint32>(wrap))
-                         : TTF_RenderUTF8_Blended(f, t.text.c_str(), white);
+                         : TTF_RenderUTF8_Blended(f, t.text.c_str(), white));
             if (s) {
                 tt.w = s->w;
                 tt.h = s->h;
-                tt.texture = fromSurface(s);
-                if (tt.texture) SDL_SetTextureBlendMode(tt.texture, SDL_BLENDMODE_BLEND);
+                tt.texture = fromSurface(std::move(s));
+                if (tt.texture) SDL_SetTextureBlendMode(tt.texture.get(), SDL_BLENDMODE_BLEND);
             }
         }
-        it = texts_.emplace(key, tt).first;
+        it = texts_.emplace(key, std::move(tt)).first;
     }
     it->second.lastUsed = frame_;
     if (!it->second.texture) return;
@@ -446,16 +455,16 @@ void SdlRenderer::drawText(const Text& t, const Affine& m, double alpha) {
         // A wrapping box: the lines sit at its top left at their own size.
         const Bounds r{b.xMin, b.yMin, b.xMin + it->second.w / textScale_,
                        b.yMin + it->second.h / textScale_};
-        quad(it->second.texture, m, r, t.fill, alpha);
+        quad(it->second.texture.get(), m, r, t.fill, alpha);
     } else {
-        quad(it->second.texture, m, b, t.fill, alpha);
+        quad(it->second.texture.get(), m, b, t.fill, alpha);
     }
 }
 
 void SdlRenderer::sweepTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(textKeepFrames)) {
-            if (it->second.texture) release(it->second.texture);
+            if (it->second.texture) forget(it->second.texture.get());
             it = texts_.erase(it);
         } else {
             ++it;

@@ -54,6 +54,8 @@ nlohmann::ordered_json dumpScene(Runtime& runtime) {
     j["frame"] = runtime.frameCount();
     const Scene* s = runtime.scenes().currentScene();
     j["view"] = s && s->view ? dumpObject(*s->view) : nlohmann::ordered_json();
+    // What is drawn above every scene (ads), when anything is.
+    if (const GroupRef& top = runtime.overlay(); top->numChildren() > 0) j["overlay"] = dumpObject(*top);
     return j;
 }
 

@@ -9,15 +9,18 @@ namespace engine::platform {
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::path resourceDir,
                                      std::shared_ptr<FontLibrary> fonts) {
-    std::unique_ptr<Window> w(new Window());
+    if (!(o.contentWidth > 0 && o.contentHeight > 0)) {
+        console::print("NO WINDOW: the design space has no size");
+        return nullptr;
+    }
     // The mouse is the finger and a finger is not a mouse: no synthesised events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::unique_ptr<Window> w(new Window());
+    if (!w->video_.started()) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
         return nullptr;
     }
-    w->videoInit_ = true;
 
     int width = o.width, height = o.height;
     if (width <= 0 || height <= 0) {
@@ -31,37 +34,30 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
             height = static_cast<int>(std::lround(width * o.contentHeight / o.contentWidth));
         }
     }
-    w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!w->window_) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, 96, 142);
-    w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!w->sdl_) w->sdl_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowMinimumSize(w->window_.get(), 96, 142);
+    w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!w->sdl_) w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!w->sdl_) {
         console::print(std::string("NO RENDERER: ") + SDL_GetError());
         return nullptr;
     }
-    w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_, std::move(resourceDir), std::move(fonts),
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), std::move(resourceDir), std::move(fonts),
                                                  o.contentWidth, o.contentHeight);
     return w;
 }
 
-Window::~Window() {
-    renderer_.reset();
-    if (sdl_) SDL_DestroyRenderer(sdl_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::toggleFullscreen() {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options) {
@@ -71,8 +67,8 @@ long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const Loo
     // A few steps of catch-up at most; beyond that the lost time is let go.
     constexpr int kMaxCatchUp = 3;
 
-    SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    SDL_Cursor* busyCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    const Cursor arrow(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    const Cursor busyCursor(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT));
     bool busyShown = false;
 
     long frames = 0;
@@ -145,12 +141,10 @@ long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const Loo
         // The system busy indicator is the wait cursor on the desktop.
         const bool busy = runtime.platform().busyIndicator();
         if (busy != busyShown && arrow && busyCursor) {
-            SDL_SetCursor(busy ? busyCursor : arrow);
+            SDL_SetCursor(busy ? busyCursor.get() : arrow.get());
             busyShown = busy;
         }
     }
-    if (arrow) SDL_FreeCursor(arrow);
-    if (busyCursor) SDL_FreeCursor(busyCursor);
     return frames;
 }
 

@@ -9,6 +9,7 @@
 // text measurer, so layout uses the same metrics as drawing.
 
 #include "engine/DisplayObject.hpp"
+#include "engine/platform/SdlHandles.hpp"
 
 #include <SDL_ttf.h>
 
@@ -35,7 +36,7 @@ public:
 
     // The file a font name draws with ("" = the default font); nothing when no font exists.
     std::optional<std::filesystem::path> resolve(const std::string& name);
-    // The font at a pixel size, or nullptr when no font exists.
+    // The font at a pixel size (owned by the library), or nullptr when no font exists.
     TTF_Font* font(const std::string& name, int pixelSize);
 
     // Size of a text in design units (the font size is the pixel size at scale 1).
@@ -49,7 +50,7 @@ private:
     std::vector<std::filesystem::path> defaultCandidates_;
     std::optional<std::optional<std::filesystem::path>> default_;
     std::map<std::string, std::optional<std::filesystem::path>> resolved_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::pair<std::string, int>, Font> fonts_; // nullptr: could not be opened
     using MetricsKey = std::tuple<std::string, double, std::string, double, double>;
     std::map<MetricsKey, TextMetrics> metrics_;
     bool ttfReady_ = false;

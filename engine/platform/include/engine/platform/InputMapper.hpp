@@ -21,7 +21,7 @@ namespace engine::platform {
 
 class InputMapper {
 public:
-    InputMapper(Input& input, double contentWidth = 768, double contentHeight = 1136)
+    InputMapper(Input& input, double contentWidth, double contentHeight)
         : input_(input), contentWidth_(contentWidth), contentHeight_(contentHeight) {}
 
     // Handles one event, given the window's size in points; returns whether it was input.

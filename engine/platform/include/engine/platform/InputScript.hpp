@@ -13,7 +13,7 @@
 //                                        the straight line, up at the second after 300 ms
 //
 // An action is queued before the first frame that starts at or after its time, so it is
-// delivered at that frame's input step. Frame n (from 1) starts at (n - 1) * 1000/30 ms.
+// delivered at that frame's input step. Frame n (from 1) starts at (n - 1) * frameMs.
 
 #include "engine/Input.hpp"
 
@@ -34,10 +34,9 @@ public:
     };
 
     // Reads a script; on failure returns nothing and sets error (with the line number).
-    static std::optional<InputScript> parse(const std::string& text, std::string& error,
-                                            double frameMs = 1000.0 / 30);
+    static std::optional<InputScript> parse(const std::string& text, std::string& error, double frameMs);
     static std::optional<InputScript> load(const std::filesystem::path& file, std::string& error,
-                                           double frameMs = 1000.0 / 30);
+                                           double frameMs);
 
     // Queues every action due at the frame that starts at nowMs.
     void queueDue(Input& input, double nowMs);

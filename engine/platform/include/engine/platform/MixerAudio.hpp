@@ -8,6 +8,7 @@
 // call is accepted and nothing plays (channels are never busy), so the game runs the same.
 
 #include "engine/Audio.hpp"
+#include "engine/platform/SdlHandles.hpp"
 
 #include <SDL_mixer.h>
 
@@ -39,7 +40,7 @@ private:
     static bool validChannel(int c) { return c >= 1 && c <= kChannels; }
     std::filesystem::path resourceDir_;
     bool subsystem_ = false, open_ = false;
-    std::vector<Mix_Chunk*> chunks_; // index = SoundId - 1; nullptr when silent
+    std::vector<Chunk> chunks_; // index = SoundId - 1; nullptr when silent
     std::map<std::string, SoundId> byPath_;
     double volumes_[kChannels + 1];
 };

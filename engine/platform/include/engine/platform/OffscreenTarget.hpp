@@ -1,8 +1,9 @@
 #pragma once
-// A software renderer drawing into a memory surface (768 x 1136 by default): the headless
+// A software renderer drawing into a memory surface: the headless
 // target, and the source of screenshots. Needs no video driver.
 
 #include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/SdlHandles.hpp"
 #include "engine/platform/SdlRenderer.hpp"
 
 #include <SDL.h>
@@ -14,10 +15,11 @@ namespace engine::platform {
 
 class OffscreenTarget {
 public:
-    // Fails (valid() is false, one console line) only when SDL cannot make the surface.
-    OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts, int width = 768,
-                    int height = 1136, double contentWidth = 768, double contentHeight = 1136);
-    ~OffscreenTarget();
+    // A width x height surface showing the design space (contentWidth x contentHeight; 0: the
+    // surface's own size). Fails (valid() is false, one console line) only when SDL cannot
+    // make the surface.
+    OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts, int width,
+                    int height, double contentWidth = 0, double contentHeight = 0);
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
@@ -32,8 +34,9 @@ public:
     bool savePng(const std::filesystem::path& file) const;
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    // Torn down in reverse: the renderer's textures, the SDL renderer, then its surface.
+    Surface surface_;
+    RendererHandle sdl_;
     std::unique_ptr<SdlRenderer> renderer_;
 };
 

@@ -25,8 +25,10 @@
 // drawn for a while are released.
 
 #include "engine/DisplayObject.hpp"
+#include "engine/Physics.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/SdlHandles.hpp"
 
 #include <SDL.h>
 
@@ -46,7 +48,7 @@ namespace engine::platform {
 class SdlRenderer : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* target, std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts,
-                double contentWidth = 768, double contentHeight = 1136);
+                double contentWidth, double contentHeight);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -57,6 +59,10 @@ public:
     void draw(const Group& stage);
 
     Color clearColor{0, 0, 0, 1};
+    // When set, every body of this world is outlined over the tree (the debug view): solid
+    // bodies in green (static), blue (kinematic) or yellow (dynamic), sensors in magenta,
+    // switched-off bodies in grey; a spoke shows each body's turn.
+    const Physics* physicsOverlay = nullptr;
     // Text textures not drawn for this many frames are released.
     int textKeepFrames = 60;
 
@@ -67,7 +73,7 @@ public:
 
 private:
     struct TextTexture {
-        SDL_Texture* texture = nullptr;
+        Texture texture;
         int w = 0, h = 0; // pixels
         std::uint64_t lastUsed = 0;
     };
@@ -80,20 +86,22 @@ private:
         auto operator<=>(const ScaledKey&) const = default;
     };
     struct ScaledCopy {
-        SDL_Texture* texture = nullptr; // nullptr: asked for once, not yet made
+        Texture texture; // nullptr: asked for once, not yet made
         size_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
 
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha);
+    void drawOutlines(const std::vector<BodyOutline>& outlines);
     void drawImage(const Image& img, const Affine& m, double alpha);
     void drawText(const Text& t, const Affine& m, double alpha);
     void quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const Color& c, double alpha);
     SDL_Texture* imageTexture(const Image& img);
-    SDL_Texture* loadTexture(const std::string& path);
+    Texture loadTexture(const std::string& path);
     // Takes the surface: frees it, or keeps it as the texture's pixels on software targets.
-    SDL_Texture* fromSurface(SDL_Surface* s);
-    void release(SDL_Texture* tex);
+    Texture fromSurface(Surface s);
+    // Drops what is kept about a texture (its pixels, its copies) before its owner frees it.
+    void forget(SDL_Texture* tex);
     // The texture stretched to w x h as the software blitter would stretch it and multiplied by
     // the tint, or nullptr. Made when asked for on two frames in a row, so that sizes and
     // colours that change every frame (tweens, fades) make no copies.
@@ -114,12 +122,13 @@ private:
     double textScale_ = 1;
     int outW_ = 0, outH_ = 0;
     bool software_ = false;
-    bool copies_ = false;                        // software, unscaled: blits may use the cached copies
-    std::map<std::string, SDL_Texture*> images_; // nullptr: could not be loaded
+    bool copies_ = false; // software, unscaled: blits may use the cached copies
+    // Owners first: members go in reverse, so copies and pixels are freed before their textures.
+    std::map<std::string, Texture> images_; // nullptr: could not be loaded
     std::map<TextKey, TextTexture> texts_;
-    SDL_Texture* placeholder_ = nullptr;
+    Texture placeholder_;
     // Software targets: the ARGB8888 pixels behind each texture, and stretched copies.
-    std::map<SDL_Texture*, SDL_Surface*> pixels_;
+    std::map<SDL_Texture*, Surface> pixels_;
     std::map<ScaledKey, ScaledCopy> scaled_;
     size_t scaledBytes_ = 0;
     std::unordered_set<SDL_Texture*> opaque_; // every pixel's alpha is 255

@@ -10,6 +10,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/InputMapper.hpp"
+#include "engine/platform/SdlHandles.hpp"
 #include "engine/platform/SdlRenderer.hpp"
 
 #include <SDL.h>
@@ -22,10 +23,11 @@
 namespace engine::platform {
 
 struct WindowOptions {
-    std::string title = "Prize Egg Arcade";
+    std::string title;
     // 0: chosen from the desktop (most of its height, the design space's proportions).
     int width = 0, height = 0;
-    double contentWidth = 768, contentHeight = 1136;
+    // The design space (the runtime's content size); required.
+    double contentWidth = 0, contentHeight = 0;
 };
 
 class Window {
@@ -33,23 +35,23 @@ public:
     // Opens the window, or returns nullptr after a console line.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
                                         std::shared_ptr<FontLibrary> fonts);
-    ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     SdlRenderer& renderer() { return *renderer_; }
-    SDL_Window* sdl() const { return window_; }
+    SDL_Window* sdl() const { return window_.get(); }
     void toggleFullscreen();
     bool fullscreen() const;
     // The size in points (what mouse coordinates refer to).
-    void size(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+    void size(int& w, int& h) const { SDL_GetWindowSize(window_.get(), &w, &h); }
 
 private:
-    Window() = default;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
+    Window() : video_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
+    // Torn down in reverse: the renderer's textures, the SDL renderer, the window, the video.
+    Subsystem video_;
+    WindowHandle window_;
+    RendererHandle sdl_;
     std::unique_ptr<SdlRenderer> renderer_;
-    bool videoInit_ = false;
 };
 
 struct LoopOptions {

@@ -1,0 +1,14 @@
+#pragma once
+// The AppLovin adapter: interstitials only. It preloads one, shows it when asked, ends the
+// waterfall's attempt with "adShown" as soon as one is displayed, and reports every failure
+// of the network with "adFailed", its own preloads included.
+
+#include "adWaterfall/adapter.hpp"
+
+namespace game::applovin {
+
+inline constexpr const char* kNetwork = "applovin";
+
+AdAdapter& adapter();
+
+} // namespace game::applovin
