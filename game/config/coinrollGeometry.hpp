@@ -117,8 +117,8 @@ inline constexpr Point kBlockerStart{278, 560};
 inline constexpr double kBlockerPatrolX = 490;
 
 // Buttons and displays.
-inline constexpr Size kRollButtonSize{170, 170};
-inline constexpr Point kRollButtonPos{652, 1020};
+inline constexpr Size kRollButtonSize{160, 160};
+inline constexpr Point kRollButtonPos{650, 926};
 inline constexpr Size kSmallButtonSize{80, 80};
 inline constexpr Point kMapButtonPos{56, 44};
 inline constexpr Point kPauseButtonPos{712, 44};
