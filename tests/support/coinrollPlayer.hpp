@@ -9,8 +9,7 @@
 
 #include <cmath>
 #include <numbers>
-#include <optional>
-#include <random>
+#include <vector>
 
 namespace testing_support {
 
@@ -74,12 +73,16 @@ public:
     // Like rollAt, but only at a moment when the blocker will be out of the coin's way, as a
     // player who watches it would; `jitter` frames early or late (0: on the dot).
     bool aimAt(double degrees, int jitter = 0, int maxFrames = 3000) {
+        return aimAtAny({degrees}, jitter, maxFrames);
+    }
+    // The same for whichever of the angles comes up first with the way clear.
+    bool aimAtAny(const std::vector<double>& angles, int jitter = 0, int maxFrames = 3000) {
         if (!waitForCoin()) return false;
         // The player commits a few frames ahead, then presses a little early or late.
         constexpr int kLookAhead = 5;
         for (int i = 0; i < maxFrames; ++i) {
-            const int ahead = framesUntilAngle(degrees);
-            if (ahead == kLookAhead && laneClear(degrees, kLookAhead)) {
+            for (double degrees : angles) {
+                if (framesUntilAngle(degrees) != kLookAhead || !laneClear(degrees, kLookAhead)) continue;
                 for (int f = 0; f < kLookAhead + jitter; ++f)
                     frame();
                 pressRoll();

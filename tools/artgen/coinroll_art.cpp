@@ -62,28 +62,17 @@ void field(cairo_t* cr, double w, double h) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
 
-    // Rings round the chute at the distances of the rows of holes, and a fan of faint lanes.
+    // Rings round the chute at the distances of the rows of holes.
     cairo_set_line_width(cr, 3);
+    const double dash[] = {14, 12};
+    cairo_set_dash(cr, dash, 2, 0);
     for (double r : {560.0, 700.0, 880.0}) {
         cairo_new_path(cr);
         cairo_arc(cr, geo::kCoinStart.x, geo::kCoinStart.y, r, rad(-90 - 34), rad(-90 + 34));
         setColor(cr, kWhite, 0.12);
-        const double dash[] = {14, 12};
-        cairo_set_dash(cr, dash, 2, 0);
         cairo_stroke(cr);
     }
     cairo_set_dash(cr, nullptr, 0, 0);
-    for (int deg = -30; deg <= 30; deg += 10) {
-        double x0, y0, x1, y1;
-        fromChute(deg, 250, x0, y0);
-        fromChute(deg, 520, x1, y1);
-        cairo_move_to(cr, x0, y0);
-        cairo_line_to(cr, x1, y1);
-    }
-    setColor(cr, kWhite, 0.06);
-    cairo_set_line_width(cr, 10);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
 
     // A soft glow under every hole, warmer for the better ones.
     for (const auto& hole : geo::kHoles) {

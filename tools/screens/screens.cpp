@@ -1,8 +1,10 @@
 // pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
 // the claw machine mid-game, the win popup with its prizes, the pause popup, and the prize
-// wheel mid-spin and with both eggs on its shelf.
+// wheel mid-spin and with both eggs on its shelf, and a coin rolling up the coin roll field.
 
+#include "coinrollPlayer.hpp"
+#include "config/coinrollGeometry.hpp"
 #include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
@@ -192,6 +194,26 @@ int main(int argc, char** argv) {
         // The last frame of the egg's flight, before the win popup covers the shelf.
         t.run(scene_wheel::kEggFlightMs - 1000.0 / 30 - 1);
         t.shot("wheel_landed.png");
+
+        // Coin roll, the one game left of the next cycle: a coin aimed at a 10, just past the
+        // blocker on its way up.
+        t.run(2500);
+        t.tap(winMenu::quitButton());
+        t.reach("scene_map");
+        listPlayedGames = std::vector<std::string>{"pinball", "plinko", "wheel", "claw"};
+        auto& map3 = static_cast<scene_map&>(*rt.scenes().currentScene());
+        t.tap(map3.token());
+        t.run(600);
+        t.flick(map3.wheel()->localToContent(0, 0));
+        if (!t.reach("scene_coinroll")) {
+            std::cerr << "pea-screens: the wheel did not lead to coin roll\n";
+            return 1;
+        }
+        testing_support::CoinrollPlayer player(rt);
+        player.aimAt(-6);
+        while (player.inGame() && player.scene().coin()->y > game::coinrollGeometry::kBlockerStart.y - 100)
+            player.frame();
+        t.shot("coinroll_midroll.png");
         rt.setRenderer(nullptr);
     }
     SDL_Quit();
