@@ -224,6 +224,10 @@ public:
         line("physics step, peg board", "BM_Physics_PegBoardStep", "BM_Floor_ClearAndPresent", "no target");
         line("physics step, pinball table", "BM_Physics_PinballStep", "BM_Floor_ClearAndPresent",
              "no target");
+        line("plinko frame, update only", "BM_Plinko_Frame_UpdateOnly", "BM_Floor_ClearAndPresent",
+             "no target");
+        line("plinko frame, update and render", "BM_Plinko_Frame_UpdateAndRender", "BM_Floor_ClearAndPresent",
+             "target <= 2x");
         line("start to first frame (process)", "BM_Startup_FirstFrame", "BM_Startup_Floor",
              "target <= 250 ms");
         std::fflush(stdout);

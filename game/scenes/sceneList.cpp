@@ -6,6 +6,7 @@
 #include "scenes/scene_coinroll.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_plinko.hpp"
 #include "scenes/scene_wheel.hpp"
 
 namespace game {
@@ -20,6 +21,7 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
     add<scene_coinroll>(m, "scene_coinroll");
+    add<scene_plinko>(m, "scene_plinko");
     add<scene_wheel>(m, "scene_wheel");
 }
 

@@ -3,6 +3,7 @@
 // events its screen reaches for, placed so that they line up with the art.
 #include "config/adPromo.hpp"
 #include "config/coinrollGeometry.hpp"
+#include "config/plinkoGeometry.hpp"
 #include "config/sharedGeometry.hpp"
 #include "config/wheelGeometry.hpp"
 
@@ -165,8 +166,9 @@ bool isImageType(const std::string& t) {
            t == "hitbox_object";
 }
 
-const std::array<const char*, 6> kLayoutPaths{"menu/menu",        "menu/map",   "gameplay/claw",
-                                              "gameplay/machine", "game/wheel", "game/coinroll"};
+const std::array<const char*, 7> kLayoutPaths{"menu/menu",        "menu/map",   "gameplay/claw",
+                                              "gameplay/machine", "game/wheel", "game/coinroll",
+                                              "game/plinko"};
 
 TEST(Layouts, AreWellFormedAndEveryObjectHasTheFieldsItsTypeNeeds) {
     for (const char* path : kLayoutPaths) {
@@ -204,6 +206,17 @@ TEST(Layouts, PicturesTheyNameExistAtTheSizeTheyAreDrawn) {
     for (const char* path : kLayoutPaths) {
         const json layout = loadLayout(path);
         for (const auto& spec : layout["display_objects"]) {
+            // An animation names a prefix: its frames are the prefix, 1 to "frames", and ".png".
+            if (spec.value("type", "") == "animation") {
+                for (int i = 1; i <= spec.value("frames", 0); ++i) {
+                    const std::string file = spec.value("filename", "") + std::to_string(i) + ".png";
+                    SCOPED_TRACE(std::string(path) + ": " + file);
+                    const auto px = pngSize(kResources / file);
+                    ASSERT_TRUE(px.has_value()) << "missing frame";
+                    EXPECT_TRUE(fitsDrawnSize(*px, spec["width"], spec["height"]));
+                }
+                continue;
+            }
             for (const char* key : {"filename", "toggleOn", "toggleOff"}) {
                 if (!spec.contains(key)) continue;
                 const std::string file = spec[key];
@@ -365,6 +378,51 @@ TEST(MachineLayout, HoldsTheTopTheChuteTheControlsAndThePauseButton) {
     ASSERT_EQ(pause.size(), 1u);
     EXPECT_TRUE(isButtonType((*pause[0])["type"]));
     expectOnScreen(layout, "gameplay/machine");
+}
+
+// The board picture is drawn from the same numbers as the scene's bodies; the layout must put
+// the coin, its rail's bulbs and the buttons where the picture expects them.
+TEST(PlinkoLayout, PlacesTheCoinTheLightsAndTheButtonsWhereTheBoardIsDrawnForThem) {
+    namespace pg = game::plinkoGeometry;
+    const json layout = loadLayout("game/plinko");
+    ASSERT_FALSE(layout.is_discarded());
+    const json* coin = byName(layout, "coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ((*coin)["type"], "image");
+    EXPECT_EQ((*coin)["xPos"], pg::kCoinHome.x);
+    EXPECT_EQ((*coin)["yPos"], pg::kCoinHome.y);
+    EXPECT_EQ((*coin)["width"], pg::kCoinSize); // the body is a circle of half this
+    EXPECT_EQ((*coin)["height"], pg::kCoinSize);
+    EXPECT_GE(pg::kCoinHome.x, pg::kDragMinX);
+    EXPECT_LE(pg::kCoinHome.x, pg::kDragMaxX);
+
+    const json* lights = byName(layout, "lights");
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ((*lights)["type"], "animation");
+    EXPECT_EQ((*lights)["frames"], pg::kLightsFrames);
+    EXPECT_EQ((*lights)["xPos"], pg::kLightsCentre.x);
+    EXPECT_EQ((*lights)["yPos"], pg::kLightsCentre.y);
+    EXPECT_EQ((*lights)["width"], pg::kLightsSize.width);
+    EXPECT_EQ((*lights)["height"], pg::kLightsSize.height);
+
+    const struct {
+        const char* event;
+        pg::Point at;
+    } buttons[] = {{"home_hit", pg::kHomeButton}, {"options_hit", pg::kPauseButton}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.event);
+        const auto senders = byEvent(layout, b.event);
+        ASSERT_EQ(senders.size(), 1u);
+        EXPECT_TRUE(isButtonType((*senders[0])["type"]));
+        EXPECT_EQ((*senders[0])["xPos"], b.at.x);
+        EXPECT_EQ((*senders[0])["yPos"], b.at.y);
+        // Below the shelf the coins land on, clear of the score.
+        const Bounds box = screenBounds(*senders[0]);
+        EXPECT_GT(box.yMin, pg::kGroundTop);
+        EXPECT_FALSE(overlaps(box, {pg::kScoreCentre.x - 64, pg::kScoreCentre.y - 36, pg::kScoreCentre.x + 64,
+                                    pg::kScoreCentre.y + 38}));
+    }
+    expectOnScreen(layout, "game/plinko");
 }
 
 // The wheel turns about the centre the art was drawn for, under the pointer its tip was drawn for.

@@ -62,6 +62,14 @@ protected:
         }
         return pts;
     }
+    // Prizes the player record on disk says are owned.
+    int owned() {
+        const auto r = game::fileParsing::getUserData();
+        int n = 0;
+        for (int i = 1; i <= game::NUM_PRIZES; ++i)
+            n += game::fileParsing::isPrizeAwarded(r, i);
+        return n;
+    }
     // On the map: a tap on the token opens the picker wheel, a clockwise flick spins it.
     void spinMapWheel(double fromDegrees = 20) {
         auto& map = static_cast<game::scene_map&>(*runtime->scenes().currentScene());

@@ -56,13 +56,6 @@ protected:
         for (const auto& e : machine::eggs())
             e->dropped = true; // never grabbed, never carried
     }
-    int owned() {
-        const auto r = fileParsing::getUserData();
-        int n = 0;
-        for (int i = 1; i <= NUM_PRIZES; ++i)
-            n += fileParsing::isPrizeAwarded(r, i);
-        return n;
-    }
 };
 
 TEST_F(ClawFlow, PlayedByTouchFromTheMapToThreePrizesAndBack) {

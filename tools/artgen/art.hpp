@@ -28,6 +28,7 @@ void addClawArt(std::vector<Picture>& out);
 void addPrizeArt(std::vector<Picture>& out);
 void addWheelArt(std::vector<Picture>& out);
 void addAdArt(std::vector<Picture>& out);
+void addPlinkoArt(std::vector<Picture>& out);
 void addCoinrollArt(std::vector<Picture>& out);
 
 std::vector<Picture> allPictures();

@@ -35,6 +35,7 @@ std::vector<Picture> allPictures() {
     addPrizeArt(out);
     addWheelArt(out);
     addAdArt(out);
+    addPlinkoArt(out);
     addCoinrollArt(out);
     return out;
 }

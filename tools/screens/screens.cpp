@@ -1,7 +1,8 @@
 // pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
-// the claw machine mid-game, the win popup with its prizes, the pause popup, and the prize
-// wheel mid-spin and with both eggs on its shelf, and a coin rolling up the coin roll field.
+// the claw machine mid-game, the win popup with its prizes, the pause popup, the prize wheel
+// mid-spin and with both eggs on its shelf, a coin rolling up the coin roll field, and plinko
+// with a coin falling through the pegs.
 
 #include "coinrollPlayer.hpp"
 #include "config/coinrollGeometry.hpp"
@@ -12,12 +13,14 @@
 #include "engine/platform/OffscreenTarget.hpp"
 #include "gameplay/claw.hpp"
 #include "gameplay/machine.hpp"
+#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
 #include "main/startup.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_plinko.hpp"
 #include "scenes/scene_wheel.hpp"
 
 #include <SDL.h>
@@ -78,6 +81,20 @@ struct Tour {
             rt.frame();
         }
         rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+    }
+    // On the map: leaves only this game open in the cycle, opens the picker wheel from the
+    // token and flicks it, then waits for the game.
+    bool spinInto(const std::string& gameKey) {
+        listPlayedGames.emplace();
+        for (const char* key : {"pinball", "coinroll", "plinko", "wheel", "claw"})
+            if (key != gameKey) listPlayedGames->push_back(key);
+        auto& map = static_cast<scene_map&>(*rt.scenes().currentScene());
+        tap(map.token());
+        run(600);
+        flick(map.wheel()->localToContent(0, 0));
+        if (reach("scene_" + gameKey)) return true;
+        std::cerr << "pea-screens: the wheel did not lead to scene_" << gameKey << "\n";
+        return false;
     }
 };
 
@@ -174,15 +191,7 @@ int main(int argc, char** argv) {
         t.shot("map_after_win.png");
 
         // The prize wheel: the last game of a cycle, spun from the map, then played.
-        listPlayedGames = std::vector<std::string>{"pinball", "coinroll", "plinko", "claw"};
-        auto& map2 = static_cast<scene_map&>(*rt.scenes().currentScene());
-        t.tap(map2.token());
-        t.run(600);
-        t.flick(map2.wheel()->localToContent(0, 0));
-        if (!t.reach("scene_wheel")) {
-            std::cerr << "pea-screens: the wheel did not lead to the prize wheel\n";
-            return 1;
-        }
+        if (!t.spinInto("wheel")) return 1;
         auto& wheel = static_cast<scene_wheel&>(*rt.scenes().currentScene());
         t.tap(wheel.asset("spin"));
         t.run(scene_wheel::kFastMs + scene_wheel::kSlowMs + scene_wheel::kEggFlightMs + 200);
@@ -195,25 +204,36 @@ int main(int argc, char** argv) {
         t.run(scene_wheel::kEggFlightMs - 1000.0 / 30 - 1);
         t.shot("wheel_landed.png");
 
-        // Coin roll, the one game left of the next cycle: a coin aimed at a 10, just past the
-        // blocker on its way up.
-        t.run(2500);
+        t.run(2500); // until the win popup offers quit
         t.tap(winMenu::quitButton());
         t.reach("scene_map");
-        listPlayedGames = std::vector<std::string>{"pinball", "plinko", "wheel", "claw"};
-        auto& map3 = static_cast<scene_map&>(*rt.scenes().currentScene());
-        t.tap(map3.token());
-        t.run(600);
-        t.flick(map3.wheel()->localToContent(0, 0));
-        if (!t.reach("scene_coinroll")) {
-            std::cerr << "pea-screens: the wheel did not lead to coin roll\n";
-            return 1;
-        }
+
+        // Coin roll: a coin aimed at a 10, just past the blocker on its way up; then out through
+        // the pause popup's quit.
+        if (!t.spinInto("coinroll")) return 1;
         testing_support::CoinrollPlayer player(rt);
         player.aimAt(-6);
         while (player.inGame() && player.scene().coin()->y > game::coinrollGeometry::kBlockerStart.y - 100)
             player.frame();
         t.shot("coinroll_midroll.png");
+        t.tap(player.scene().asset("pause"));
+        for (const auto& c : optionsMenu::group()->children())
+            if (c->name == "quit") t.tap(c);
+        t.reach("scene_map");
+
+        // Plinko, the one game left on the wheel: a coin slid to the left and let go.
+        if (!t.spinInto("plinko")) return 1;
+        t.run(500);
+        const engine::Vec2 home = static_cast<scene_plinko&>(*rt.scenes().currentScene()).coinHome();
+        rt.input().touchBegan(home.x, home.y);
+        rt.frame();
+        for (int i = 1; i <= 4; ++i) {
+            rt.input().touchMoved(home.x - 30 * i, home.y);
+            rt.frame();
+        }
+        rt.input().touchEnded(home.x - 120, home.y);
+        t.run(1800);
+        t.shot("plinko_midfall.png");
         rt.setRenderer(nullptr);
     }
     SDL_Quit();
