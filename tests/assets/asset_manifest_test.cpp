@@ -481,9 +481,10 @@ TEST(CoinrollLayout, HoldsTheFieldWhereItsGeometrySaysAndThreeButtonsAboveTheBan
     };
     for (size_t i = 0; i < cg::kHoles.size(); ++i) {
         const auto& h = cg::kHoles[i];
-        if (const json* spec =
-                expectAt("hole" + std::to_string(i + 1), h.x, h.y, cg::kHoleSize.width, cg::kHoleSize.height))
+        if (const json* spec = expectAt("hole" + std::to_string(i + 1), h.x, h.y, cg::kHoleSize.width,
+                                        cg::kHoleSize.height)) {
             EXPECT_EQ(spec->value("score", -1), h.score) << i + 1;
+        }
     }
     for (size_t i = 0; i < cg::kWalls.size(); ++i) {
         const auto& w = cg::kWalls[i];

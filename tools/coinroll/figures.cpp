@@ -6,7 +6,8 @@
 //      the press to the moment it meets something), and the share of rolls ending in each hole.
 //   2. Win rates over N games each (200 by default) of a player who presses at random moments,
 //      and of players who aim at the two 10s and wait for the blocker to be out of the way,
-//      pressing on the dot or up to 2 or 3 frames (67 or 100 ms) early or late.
+//      pressing on the dot or up to 2 or 3 frames (67 or 100 ms) early or late; and the share of
+//      their coins that the blocker took.
 
 #include "coinrollPlayer.hpp"
 #include "config/coinrollGeometry.hpp"
@@ -61,12 +62,15 @@ struct Bench {
         if (hook) rt.removeFrameHook(hook);
         hook = 0;
     }
+    int blocked = 0; // coins the blocker took, over every game played
+
     // Plays one game with the given way of pressing; returns the final score.
     int play(const std::function<bool()>& press) {
         if (!newGame()) return -1;
         while (player.waitForCoin()) {
             if (!press()) return -1;
             player.waitRollEnd();
+            blocked += player.scene().lastRoll().by == "blocker";
         }
         return player.scene().score();
     }
@@ -135,7 +139,7 @@ void sweep(Bench& b) {
 
 void winRates(Bench& b, int games) {
     std::printf("Win rates over %d games each (50 or more wins)\n\n", games);
-    std::printf("%-44s %6s %6s %6s %6s\n", "player", "mean", "min", "max", "wins");
+    std::printf("%-44s %6s %6s %6s %6s %9s\n", "player", "mean", "min", "max", "wins", "blocked");
     std::mt19937 rng(2024);
     struct Player {
         std::string label;
@@ -164,6 +168,7 @@ void winRates(Bench& b, int games) {
     for (const auto& p : players) {
         int wins = 0, lo = 1000, hi = -1;
         long sum = 0;
+        b.blocked = 0;
         for (int g = 0; g < games; ++g) {
             const int s = b.play(p.press);
             if (s < 0) return;
