@@ -24,20 +24,14 @@
 #pragma once
 
 #include "config/config.hpp"
+#include "config/sharedGeometry.hpp"
 
 #include <array>
 
 namespace game::coinrollGeometry {
 
-struct Point {
-    double x;
-    double y;
-};
-
-struct Size {
-    double width;
-    double height;
-};
+using geometry::Point;
+using geometry::Size;
 
 // A rectangle centred on (x, y), turned by `rotation` degrees clockwise.
 struct Box {

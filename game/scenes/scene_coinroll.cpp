@@ -5,11 +5,10 @@
 #include "engine/Console.hpp"
 #include "engine/Physics.hpp"
 #include "gameplay/loseMenu.hpp"
-#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
-#include "main/main.hpp"
+#include "scenes/gameButtons.hpp"
 #include "utility/collision.hpp"
 #include "utility/eventManager.hpp"
 
@@ -68,16 +67,8 @@ void scene_coinroll::create(const engine::Fields&) {
 }
 
 void scene_coinroll::show(const engine::Fields&) {
-    eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  optionsMenu::initialize(view);
-                              }),
-                              kTag);
-    eventManager::addListener("map_hit", engine::makeListener([](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  changeScene("scene_menu", {}, engine::Effect::SlideRight);
-                              }),
-                              kTag);
+    gameButtons::listenForPause(view, kTag);
+    gameButtons::listenForMap(kTag);
     eventManager::addListener("roll_hit", engine::makeListener([this](const engine::Event&) { onRoll(); }),
                               kTag);
 }

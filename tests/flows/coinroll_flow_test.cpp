@@ -52,21 +52,14 @@ protected:
     }
     // Rolls one coin at the angle and waits until it has sunk or faded and the next one stands
     // ready (or the game is over).
-    void rollAndSettle(double degrees, bool aim = false) {
-        ASSERT_TRUE(aim ? player->aimAt(degrees) : player->rollAt(degrees)) << degrees;
+    void rollAndSettle(double degrees) {
+        ASSERT_TRUE(player->rollAt(degrees)) << degrees;
         player->waitRollEnd();
         player->waitForCoin();
     }
     bool registered(const std::string& event) {
         const auto& r = eventManager::records();
         return std::any_of(r.begin(), r.end(), [&](const ListenerRecord& l) { return l.name == event; });
-    }
-    int owned() {
-        const auto r = fileParsing::getUserData();
-        int n = 0;
-        for (int i = 1; i <= NUM_PRIZES; ++i)
-            n += fileParsing::isPrizeAwarded(r, i);
-        return n;
     }
 };
 
