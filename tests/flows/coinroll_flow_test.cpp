@@ -162,6 +162,55 @@ TEST_F(CoinrollFlow, TheCoinRollsTheWayTheSwingPointed) {
     }
 }
 
+// The chute turns about the coin's place; a press freezes the swing where it stands, and the next
+// coin swings out from 0 while the chute swings in from where it froze, both reaching -30 at
+// once. The blocker runs to 490 and back in 2.5 s each way.
+TEST_F(CoinrollFlow, TheSwingFreezesAtThePressAndTheBlockerPatrols) {
+    enter();
+    auto chute = game().asset("chute");
+    auto blocker = game().asset("blocker");
+    EXPECT_DOUBLE_EQ(chute->anchorY, geo::kChuteAnchor.y);
+    EXPECT_DOUBLE_EQ(chute->y, geo::kCoinStart.y);
+    // A cycle and more, a frame at a time: the swing moves one degree a frame (30 in 1000 ms, 60
+    // in 2000 ms), turns at -30 and +30 only, and the chute turns with the coin; the blocker moves
+    // 212 units in 75 frames either way.
+    std::vector<double> swing{game().coin()->rotation}, patrol{blocker->x};
+    for (int i = 0; i < 160; ++i) {
+        player->frame();
+        swing.push_back(game().coin()->rotation);
+        patrol.push_back(blocker->x);
+        EXPECT_DOUBLE_EQ(chute->rotation, game().coin()->rotation);
+    }
+    for (size_t i = 1; i < swing.size(); ++i) {
+        EXPECT_NEAR(std::abs(swing[i] - swing[i - 1]), 1, 1e-9) << i;
+        EXPECT_NEAR(std::abs(patrol[i] - patrol[i - 1]), 212.0 / 75, 1e-9) << i;
+    }
+    EXPECT_NEAR(*std::min_element(swing.begin(), swing.end()), -30, 1e-9);
+    EXPECT_NEAR(*std::max_element(swing.begin(), swing.end()), 30, 1e-9);
+    EXPECT_NEAR(*std::min_element(patrol.begin(), patrol.end()), geo::kBlockerStart.x, 1e-9);
+    EXPECT_NEAR(*std::max_element(patrol.begin(), patrol.end()), geo::kBlockerPatrolX, 1e-9);
+
+    parkBlocker(-500);
+    ASSERT_TRUE(player->rollAt(12));
+    for (int i = 0; i < 10; ++i) {
+        player->frame();
+        EXPECT_NEAR(chute->rotation, 12, 1e-9);
+        EXPECT_NEAR(game().coin()->rotation, 12, 1e-9);
+    }
+    player->waitRollEnd();
+    ASSERT_TRUE(player->waitForCoin());
+    EXPECT_EQ(game().coin()->rotation, 0);
+    EXPECT_NEAR(chute->rotation, 12, 1e-9);
+    for (int i = 0; i < 15; ++i)
+        player->frame();
+    EXPECT_NEAR(game().coin()->rotation, -15, 1e-9);
+    EXPECT_NEAR(chute->rotation, -9, 1e-9); // halfway from 12 to -30
+    for (int i = 0; i < 15; ++i)
+        player->frame();
+    EXPECT_NEAR(game().coin()->rotation, -30, 1e-9);
+    EXPECT_NEAR(chute->rotation, -30, 1e-9);
+}
+
 // A hole moved onto the coin's path is passed over while the coin glides, and scores once the
 // glide is over.
 TEST_F(CoinrollFlow, AHoleWithinTheGlideIsPassedOver) {
