@@ -69,6 +69,7 @@ struct Ending {
     const char* name;
     std::vector<double> angles;
     int score;
+    friend void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 };
 
 class CoinrollEnding : public CoinrollFlow, public ::testing::WithParamInterface<Ending> {};

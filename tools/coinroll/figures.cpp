@@ -177,8 +177,9 @@ void winRates(Bench& b, int games) {
             lo = std::min(lo, s);
             hi = std::max(hi, s);
         }
-        std::printf("%-44s %6.1f %6d %6d %5.1f%%\n", p.label.c_str(), static_cast<double>(sum) / games, lo,
-                    hi, 100.0 * wins / games);
+        std::printf("%-44s %6.1f %6d %6d %5.1f%% %8.1f%%\n", p.label.c_str(),
+                    static_cast<double>(sum) / games, lo, hi, 100.0 * wins / games,
+                    100.0 * b.blocked / (games * game::scene_coinroll::kCoinsPerGame));
     }
 }
 
