@@ -203,8 +203,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred)
+            if (!r.error_occurred) {
                 ms_[r.run_name.function_name] = r.GetAdjustedRealTime() * unitToMs(r.time_unit);
+                if (auto c = r.counters.find("game_s"); c != r.counters.end())
+                    gameSeconds_[r.run_name.function_name] = c->second.value;
+            }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -228,8 +231,20 @@ public:
              "no target");
         line("plinko frame, update and render", "BM_Plinko_Frame_UpdateAndRender", "BM_Floor_ClearAndPresent",
              "target <= 2x");
+        line("pinball frame (play and render)", "BM_Pinball_Frame", "BM_Floor_ClearAndPresent",
+             "target <= 2x");
         line("start to first frame (process)", "BM_Startup_FirstFrame", "BM_Startup_Floor",
              "target <= 250 ms");
+        // Game time per wall second, beside what the floor alone would allow at one clear and
+        // present per frame.
+        auto rate = [&](const char* what, const char* name) {
+            if (!gameSeconds_.count(name) || !ms_.count("BM_Floor_ClearAndPresent")) return;
+            const double floorRate = (1000.0 / 30) / ms_["BM_Floor_ClearAndPresent"];
+            std::printf("%-34s %10.1f game s per s   floor %8.1f game s per s   ratio %8.3fx   (%s)\n", what,
+                        gameSeconds_[name], floorRate, floorRate / gameSeconds_[name], "target >= 1 s per s");
+        };
+        rate("pinball game time, headless", "BM_Pinball_GameTime_Headless");
+        rate("pinball game time, no renderer", "BM_Pinball_GameTime_NoRenderer");
         std::fflush(stdout);
     }
 
@@ -248,6 +263,7 @@ private:
         return 1;
     }
     std::map<std::string, double> ms_;
+    std::map<std::string, double> gameSeconds_;
 };
 
 } // namespace

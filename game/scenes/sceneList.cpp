@@ -6,6 +6,7 @@
 #include "scenes/scene_coinroll.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_pinball.hpp"
 #include "scenes/scene_plinko.hpp"
 #include "scenes/scene_wheel.hpp"
 
@@ -21,6 +22,7 @@ void registerScenes(engine::SceneManager& m) {
     add<scene_map>(m, "scene_map");
     add<scene_claw>(m, "scene_claw");
     add<scene_coinroll>(m, "scene_coinroll");
+    add<scene_pinball>(m, "scene_pinball");
     add<scene_plinko>(m, "scene_plinko");
     add<scene_wheel>(m, "scene_wheel");
 }

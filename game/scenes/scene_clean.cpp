@@ -27,7 +27,7 @@ void enterTarget() {
 } // namespace
 
 void scene_clean::show(const engine::Fields&) {
-    timer_ = rt().timers().performWithDelay(kHandOffDelayMs, enterTarget);
+    timer_ = rt().timers().performWithDelay(kHandOffDelayMs, enterTarget, 1, kTag);
 }
 
 // A hand-off cut short by another change must not fire later.

@@ -10,8 +10,10 @@ namespace game {
 
 class scene_clean : public engine::Scene {
 public:
+    static constexpr const char* kTag = "scene_clean";
     static constexpr double kHandOffDelayMs = 200;
     static constexpr const char* kFallbackScene = "scene_map";
+    scene_clean() { tags = {kTag}; }
     void show(const engine::Fields& params) override;
     void destroy() override;
 

@@ -55,6 +55,9 @@ public:
         int frames = 0;
     };
 
+    // Nothing of the game runs once it is being left: neither its own tweens nor the swing.
+    scene_coinroll() { tags = {kTag, kSwingTag}; }
+
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
     void hide() override;

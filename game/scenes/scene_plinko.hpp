@@ -36,6 +36,8 @@ public:
 
     enum class CoinState { Ready, Dragging, Falling, Landed, Won };
 
+    scene_plinko() { tags = {kTag}; }
+
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
     void hide() override;

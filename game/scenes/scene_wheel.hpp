@@ -30,6 +30,8 @@ public:
     // the sharp one.
     static constexpr double kBlurFromStep = 8, kBlurFullStep = 30;
 
+    scene_wheel() { tags = {kTag}; }
+
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
     void hide() override;

@@ -4,6 +4,7 @@
 #include "config/adPromo.hpp"
 #include "config/coinrollGeometry.hpp"
 #include "config/plinkoGeometry.hpp"
+#include "config/pinballGeometry.hpp"
 #include "config/sharedGeometry.hpp"
 #include "config/wheelGeometry.hpp"
 
@@ -92,6 +93,7 @@ std::vector<Named> namedPictures() {
     v.push_back({game::adPromo::kBannerImage, game::adPromo::kBannerWidth, game::adPromo::kBannerHeight});
     v.push_back({game::adPromo::kInterstitialImage, game::adPromo::kCardWidth, game::adPromo::kCardHeight});
     v.push_back({game::adPromo::kCloseImage, game::adPromo::kCloseSize, game::adPromo::kCloseSize});
+    v.push_back({"assets/images/pinball/pinball_ball.png", 30, 30});
     return v;
 }
 
@@ -612,6 +614,81 @@ TEST(ClawGeometry, ChuteCatchesEggsLetGoAtTheLeftEndOnly) {
     // The chute target lies inside the chute opening's column.
     const double tx = geo::kClawChuteTarget.x;
     EXPECT_TRUE(tx >= drop.xMin && tx <= drop.xMax);
+}
+
+// ---- pinball: the layout against what the scene reaches for and the shared geometry -----------
+
+namespace pg = game::pinballGeometry;
+
+TEST(PinballLayout, HoldsEveryObjectTheSceneReachesForAndPicturesThatExist) {
+    const json layout = loadLayout("game/pinball");
+    ASSERT_FALSE(layout.is_discarded());
+    std::vector<std::string> names = {"flipper_left", "flipper_right", "bumper_left_btn", "bumper_right_btn",
+                                      "hole1",        "hole2",         "double_label",    "spring1",
+                                      "spring2",      "bumper1",       "bumper2",         "bumper3",
+                                      "bumper6",      "bumper7",       "bumper8",         "bumper9"};
+    for (int i = 1; i <= 15; ++i)
+        names.push_back("wall" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i) {
+        names.push_back("left_bumper_box" + std::to_string(i));
+        names.push_back("right_bumper_box" + std::to_string(i));
+    }
+    for (const auto& name : names) {
+        const json* spec = byName(layout, name);
+        ASSERT_NE(spec, nullptr) << name;
+        // The scene sets walls and box bumpers back to scale 1 before their bodies are made, so
+        // a scale in the layout would be a size the table does not have.
+        EXPECT_FALSE(spec->contains("xScale")) << name;
+        const auto px = pngSize(kResources / (*spec)["filename"].get<std::string>());
+        EXPECT_TRUE(px.has_value()) << name;
+    }
+    // Holes and flippers carry no score: a ball that scores on one is not lost by it.
+    for (const char* name : {"hole1", "hole2", "flipper_left", "flipper_right"})
+        EXPECT_FALSE(byName(layout, name)->contains("score")) << name;
+    for (const char* name : {"bumper_left_btn", "bumper_right_btn"})
+        EXPECT_TRUE(isButtonType((*byName(layout, name))["type"])) << name;
+    const auto pause = byEvent(layout, "options_hit");
+    ASSERT_EQ(pause.size(), 1u);
+    EXPECT_TRUE(isButtonType((*pause[0])["type"]));
+    expectOnScreen(layout, "game/pinball");
+}
+
+// The flippers turn about their object's position, and the art draws each one round its body's
+// outline about that point: the layout must anchor them where the picture has the point.
+TEST(PinballLayout, FlippersAreAnchoredOnTheirTurningPoints) {
+    const json layout = loadLayout("game/pinball");
+    const std::pair<const char*, pg::PictureBox> flippers[] = {{"flipper_left", pg::kFlipperLeftPicture},
+                                                               {"flipper_right", pg::kFlipperRightPicture}};
+    for (const auto& [name, box] : flippers) {
+        SCOPED_TRACE(name);
+        const json& spec = *byName(layout, name);
+        EXPECT_NEAR(spec["anchorX"].get<double>(), box.anchorX(), 1e-3);
+        EXPECT_NEAR(spec["anchorY"].get<double>(), box.anchorY(), 1e-3);
+        EXPECT_EQ(spec["width"].get<double>(), box.width());
+        EXPECT_EQ(spec["height"].get<double>(), box.height());
+        const auto px = pngSize(kResources / spec["filename"].get<std::string>());
+        ASSERT_TRUE(px.has_value());
+        EXPECT_TRUE(fitsDrawnSize(*px, box.width(), box.height()));
+    }
+}
+
+// The waiting ball sits in the lane between the two walls nearest to it, clear of both.
+TEST(PinballLayout, TheBallWaitsInTheLaunchLane) {
+    const json layout = loadLayout("game/pinball");
+    const json& inner = *byName(layout, "wall6");
+    const json& outer = *byName(layout, "wall5");
+    const double innerFace = inner["xPos"].get<double>() + inner["height"].get<double>() / 2;
+    const double outerFace = outer["xPos"].get<double>() - outer["height"].get<double>() / 2;
+    EXPECT_NEAR(std::fabs(inner["rotation"].get<double>()), 90, 1e-6);
+    EXPECT_NEAR(std::fabs(outer["rotation"].get<double>()), 90, 1e-6);
+    EXPECT_GT(pg::kBallStart.x - pg::kBallRadius, innerFace);
+    EXPECT_LT(pg::kBallStart.x + pg::kBallRadius, outerFace);
+    for (const json* wall : {&inner, &outer}) {
+        const double top = (*wall)["yPos"].get<double>() - (*wall)["width"].get<double>() / 2;
+        const double bottom = (*wall)["yPos"].get<double>() + (*wall)["width"].get<double>() / 2;
+        EXPECT_LT(top, pg::kBallStart.y);
+        EXPECT_GT(bottom, pg::kPlungerTop);
+    }
 }
 
 } // namespace

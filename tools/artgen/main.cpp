@@ -37,6 +37,7 @@ std::vector<Picture> allPictures() {
     addAdArt(out);
     addPlinkoArt(out);
     addCoinrollArt(out);
+    addPinballArt(out);
     return out;
 }
 

@@ -11,6 +11,9 @@
 //   5. dispatches the per-frame tick "enterFrame" on the bus,
 //   6. carries out scene changes and advances the running transition,
 //   7. renders, when a renderer is attached.
+// A scene change asked for at any step stops the scene being left at once: the tweens and
+// timers carrying its tags are paused, and "sceneLeaving" (field "tag") is dispatched for each
+// tag so that listeners registered under it go too.
 // There is no wall clock inside: the windowed loop calls frame() at the frame rate, tests
 // and tools call it directly.
 
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<Audio> audio_;
     Random random_;
     Physics physics_;
+    bool physicsPausedByLeave_ = false;
     Renderer* renderer_ = nullptr;
     std::vector<std::pair<int, std::function<void(double)>>> hooks_;
     int nextHook_ = 1;

@@ -59,7 +59,7 @@ SoundId MixerAudio::load(const std::string& path) {
 bool MixerAudio::play(int channel, SoundId sound, int loops) {
     if (!validChannel(channel) || sound < 1 || sound > static_cast<SoundId>(chunks_.size())) return false;
     if (!open_) return true;
-    Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * kChannelGain * MIX_MAX_VOLUME)));
     return Mix_PlayChannel(channel, chunks_[static_cast<size_t>(sound - 1)].get(), loops < 0 ? -1 : loops) ==
            channel;
 }
@@ -75,7 +75,8 @@ void MixerAudio::stop(int channel) {
 void MixerAudio::setVolume(int channel, double v) {
     if (!validChannel(channel)) return;
     volumes_[channel] = std::clamp(v, 0.0, 1.0);
-    if (open_) Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * MIX_MAX_VOLUME)));
+    if (open_)
+        Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * kChannelGain * MIX_MAX_VOLUME)));
 }
 
 double MixerAudio::volume(int channel) const {

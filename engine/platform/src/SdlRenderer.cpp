@@ -1,6 +1,7 @@
 #include "engine/platform/SdlRenderer.hpp"
 
 #include "engine/Console.hpp"
+#include "engine/Display.hpp"
 
 #include <SDL_image.h>
 
@@ -48,7 +49,8 @@ void SdlRenderer::forget(SDL_Texture* tex) {
 
 bool SdlRenderer::isOpaque(const void* pixels, int w, int h, int pitch) {
     for (int y = 0; y < h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * pitch);
         for (int x = 0; x < w; ++x)
             if ((row[x] >> 24) != 0xff) return false;
     }
@@ -82,8 +84,9 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* tex, int w, int h, bool neares
     if (SDL_LockTexture(copy.get(), nullptr, &pixels, &pitch) == 0) {
         if (w == from->w && h == from->h) {
             for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<Uint8*>(pixels) + y * pitch,
-                            static_cast<const Uint8*>(from->pixels) + y * from->pitch,
+                std::memcpy(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+                            static_cast<const Uint8*>(from->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * from->pitch,
                             static_cast<size_t>(w) * 4);
             ok = true;
         } else if (const Surface dst{SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch,
@@ -94,7 +97,8 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* tex, int w, int h, bool neares
         if (ok && argb != 0xffffffffu) {
             // The blitter's own modulation: each channel times its factor, over 255.
             for (int y = 0; y < h; ++y) {
-                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
+                                                        static_cast<std::ptrdiff_t>(y) * pitch);
                 for (int x = 0; x < w; ++x) {
                     const Uint32 p = row[x];
                     row[x] = ((p >> 24) * tint.a / 255) << 24 | ((p >> 16 & 0xff) * tint.r / 255) << 16 |
@@ -137,6 +141,10 @@ bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
     }
     // A few pixels of slack for the rounding of rotated blits.
     constexpr double slack = 4;
+    // Corners that are not numbers or lie absurdly far out (sizes or scales from bad data)
+    // would overflow the pixel arithmetic below: such a shape is not drawn.
+    constexpr double far = 1e6;
+    if (!(std::abs(x0) < far && std::abs(x1) < far && std::abs(y0) < far && std::abs(y1) < far)) return true;
     return x1 < -slack || y1 < -slack || x0 > outW_ + slack || y0 > outH_ + slack;
 }
 
@@ -396,7 +404,11 @@ Texture SdlRenderer::fromSurface(Surface s) {
 }
 
 Texture SdlRenderer::loadTexture(const std::string& path) {
-    return fromSurface(Surface(IMG_Load(path.c_str())));
+    Surface s(IMG_Load(path.c_str()));
+    if (!s) return nullptr;
+    // The header was checked before; the decoded picture must agree.
+    if (s->w > kMaxImageSide || s->h > kMaxImageSide) return nullptr;
+    return fromSurface(std::move(s));
 }
 
 SDL_Texture* SdlRenderer::imageTexture(const Image& img) {
@@ -427,8 +439,12 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
 
 void SdlRenderer::drawText(const Text& t, const Affine& m, double alpha) {
     if (t.text.empty() || !fonts_) return;
-    const int px = static_cast<int>(std::lround(t.fontSize * textScale_));
-    const int wrap = t.boxWidth > 0 ? static_cast<int>(std::lround(t.boxWidth * textScale_)) : 0;
+    // Sizes from data are bounded before they become whole pixels.
+    auto pixels = [](double v, double most) { return std::isfinite(v) ? std::clamp(v, 0.0, most) : 0.0; };
+    const int px = static_cast<int>(std::lround(pixels(t.fontSize * textScale_, 1024)));
+    if (px <= 0) return;
+    const int wrap =
+        t.boxWidth > 0 ? static_cast<int>(std::lround(pixels(t.boxWidth * textScale_, 16384))) : 0;
     const TextKey key{t.font, px, t.text, wrap};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
