@@ -3,8 +3,8 @@
 // events its screen reaches for, placed so that they line up with the art.
 #include "config/adPromo.hpp"
 #include "config/coinrollGeometry.hpp"
-#include "config/plinkoGeometry.hpp"
 #include "config/pinballGeometry.hpp"
+#include "config/plinkoGeometry.hpp"
 #include "config/sharedGeometry.hpp"
 #include "config/wheelGeometry.hpp"
 
