@@ -1,10 +1,9 @@
 #include "scenes/scene_wheel.hpp"
 
 #include "config/wheelGeometry.hpp"
-#include "gameplay/optionsMenu.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
-#include "main/main.hpp"
+#include "scenes/gameButtons.hpp"
 #include "utility/assetManager.hpp"
 #include "utility/eventManager.hpp"
 
@@ -82,16 +81,8 @@ void scene_wheel::create(const engine::Fields&) {
 }
 
 void scene_wheel::show(const engine::Fields&) {
-    eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  optionsMenu::initialize(view);
-                              }),
-                              kTag);
-    eventManager::addListener("map_hit", engine::makeListener([](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  changeScene("scene_menu", {}, engine::Effect::SlideRight);
-                              }),
-                              kTag);
+    gameButtons::listenForPause(view, kTag);
+    gameButtons::listenForMap(kTag);
     eventManager::addListener("spin_hit",
                               engine::makeListener([this](const engine::Event&) { onSpinPressed(); }), kTag);
     eventManager::addListener("enterFrame",

@@ -2,8 +2,9 @@
 // every named picture exists at its drawn size, and each layout holds the objects, types and
 // events its screen reaches for, placed so that they line up with the art.
 #include "config/adPromo.hpp"
-#include "config/plinkoGeometry.hpp"
+#include "config/coinrollGeometry.hpp"
 #include "config/pinballGeometry.hpp"
+#include "config/plinkoGeometry.hpp"
 #include "config/sharedGeometry.hpp"
 #include "config/wheelGeometry.hpp"
 
@@ -167,8 +168,9 @@ bool isImageType(const std::string& t) {
            t == "hitbox_object";
 }
 
-const std::array<const char*, 6> kLayoutPaths{"menu/menu",        "menu/map",   "gameplay/claw",
-                                              "gameplay/machine", "game/wheel", "game/plinko"};
+const std::array<const char*, 7> kLayoutPaths{"menu/menu",        "menu/map",   "gameplay/claw",
+                                              "gameplay/machine", "game/wheel", "game/coinroll",
+                                              "game/plinko"};
 
 TEST(Layouts, AreWellFormedAndEveryObjectHasTheFieldsItsTypeNeeds) {
     for (const char* path : kLayoutPaths) {
@@ -459,6 +461,73 @@ TEST(WheelLayout, HoldsTheWheelThePointerAndItsButtonsWhereTheArtExpectsThem) {
         EXPECT_LT(screenBounds(*senders[0]).yMax, geo::kDesignHeight - game::adPromo::kBannerHeight) << event;
     }
     expectOnScreen(layout, "game/wheel");
+}
+
+// The holes, walls, blocker and chute stand where the shared field geometry (and so the art and
+// the laid-out lanes) puts them, the holes with their scores.
+TEST(CoinrollLayout, HoldsTheFieldWhereItsGeometrySaysAndThreeButtonsAboveTheBanner) {
+    namespace cg = game::coinrollGeometry;
+    const json layout = loadLayout("game/coinroll");
+    ASSERT_FALSE(layout.is_discarded());
+    auto expectAt = [&](const std::string& name, double x, double y, double w, double h) -> const json* {
+        const json* spec = byName(layout, name);
+        EXPECT_NE(spec, nullptr) << name;
+        if (!spec) return nullptr;
+        EXPECT_EQ((*spec)["type"], "image") << name;
+        EXPECT_DOUBLE_EQ((*spec)["xPos"].get<double>(), x) << name;
+        EXPECT_DOUBLE_EQ((*spec)["yPos"].get<double>(), y) << name;
+        EXPECT_DOUBLE_EQ((*spec)["width"].get<double>(), w) << name;
+        EXPECT_DOUBLE_EQ((*spec)["height"].get<double>(), h) << name;
+        EXPECT_FALSE(spec->contains("anchorX") || spec->contains("xScale")) << name;
+        return spec;
+    };
+    for (size_t i = 0; i < cg::kHoles.size(); ++i) {
+        const auto& h = cg::kHoles[i];
+        if (const json* spec = expectAt("hole" + std::to_string(i + 1), h.x, h.y, cg::kHoleSize.width,
+                                        cg::kHoleSize.height)) {
+            EXPECT_EQ(spec->value("score", -1), h.score) << i + 1;
+        }
+    }
+    for (size_t i = 0; i < cg::kWalls.size(); ++i) {
+        const auto& w = cg::kWalls[i];
+        if (const json* spec = expectAt("wall" + std::to_string(i + 1), w.x, w.y, w.width, w.height)) {
+            EXPECT_DOUBLE_EQ(spec->value("rotation", 0.0), w.rotation) << i + 1;
+            EXPECT_FALSE(spec->contains("score")) << i + 1;
+        }
+    }
+    EXPECT_EQ(byName(layout, "hole16"), nullptr);
+    EXPECT_EQ(byName(layout, "wall10"), nullptr);
+    expectAt("blocker", cg::kBlockerStart.x, cg::kBlockerStart.y, cg::kBlockerSize.width,
+             cg::kBlockerSize.height);
+    expectAt("chute", cg::kChuteLayoutPos.x, cg::kChuteLayoutPos.y, cg::kChuteSize.width,
+             cg::kChuteSize.height);
+    for (const char* event : {"roll_hit", "options_hit", "map_hit"}) {
+        const auto senders = byEvent(layout, event);
+        ASSERT_EQ(senders.size(), 1u) << event;
+        EXPECT_TRUE(isButtonType((*senders[0])["type"])) << event;
+        EXPECT_LT(screenBounds(*senders[0]).yMax, geo::kDesignHeight - game::adPromo::kBannerHeight) << event;
+    }
+    expectOnScreen(layout, "game/coinroll");
+}
+
+TEST(CoinrollLayout, CoinAnimationHoldsOneSpinningCoinInTheChute) {
+    namespace cg = game::coinrollGeometry;
+    const json layout = loadLayout("game/coin_anim");
+    ASSERT_FALSE(layout.is_discarded());
+    ASSERT_EQ(layout["display_objects"].size(), 1u);
+    const json& coin = layout["display_objects"][0];
+    EXPECT_EQ(coin["type"], "animation");
+    EXPECT_EQ(coin["name"], "coin");
+    EXPECT_EQ(coin["xPos"], cg::kCoinStart.x);
+    EXPECT_EQ(coin["yPos"], cg::kCoinStart.y);
+    EXPECT_EQ(coin["frames"], cg::kCoinFrames);
+    EXPECT_LE(coin.value("loop_count", 0), 0) << "the coin spins for as long as it lives";
+    for (int i = 1; i <= cg::kCoinFrames; ++i) {
+        const std::string file = coin["filename"].get<std::string>() + std::to_string(i) + ".png";
+        const auto px = pngSize(kResources / file);
+        ASSERT_TRUE(px.has_value()) << file;
+        EXPECT_TRUE(fitsDrawnSize(*px, coin["width"], coin["height"])) << file;
+    }
 }
 
 // ---- shared geometry helpers --------------------------------------------------------------------

@@ -36,6 +36,7 @@ std::vector<Picture> allPictures() {
     addWheelArt(out);
     addAdArt(out);
     addPlinkoArt(out);
+    addCoinrollArt(out);
     addPinballArt(out);
     return out;
 }

@@ -1,8 +1,11 @@
 // pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
 // the claw machine mid-game, the win popup with its prizes, the pause popup, the prize wheel
-// mid-spin and with both eggs on its shelf, and plinko with a coin falling through the pegs.
+// mid-spin and with both eggs on its shelf, a coin rolling up the coin roll field, and plinko
+// with a coin falling through the pegs.
 
+#include "coinrollPlayer.hpp"
+#include "config/coinrollGeometry.hpp"
 #include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
@@ -10,6 +13,7 @@
 #include "engine/platform/OffscreenTarget.hpp"
 #include "gameplay/claw.hpp"
 #include "gameplay/machine.hpp"
+#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
@@ -200,10 +204,24 @@ int main(int argc, char** argv) {
         t.run(scene_wheel::kEggFlightMs - 1000.0 / 30 - 1);
         t.shot("wheel_landed.png");
 
-        // Plinko, the one game left on the wheel: a coin slid to the left and let go.
         t.run(2500); // until the win popup offers quit
         t.tap(winMenu::quitButton());
         t.reach("scene_map");
+
+        // Coin roll: a coin aimed at a 10, just past the blocker on its way up; then out through
+        // the pause popup's quit.
+        if (!t.spinInto("coinroll")) return 1;
+        testing_support::CoinrollPlayer player(rt);
+        player.aimAt(-6);
+        while (player.inGame() && player.scene().coin()->y > game::coinrollGeometry::kBlockerStart.y - 100)
+            player.frame();
+        t.shot("coinroll_midroll.png");
+        t.tap(player.scene().asset("pause"));
+        for (const auto& c : optionsMenu::group()->children())
+            if (c->name == "quit") t.tap(c);
+        t.reach("scene_map");
+
+        // Plinko, the one game left on the wheel: a coin slid to the left and let go.
         if (!t.spinInto("plinko")) return 1;
         t.run(500);
         const engine::Vec2 home = static_cast<scene_plinko&>(*rt.scenes().currentScene()).coinHome();
