@@ -29,28 +29,53 @@ Screen Screen::read(const nlohmann::ordered_json& dump) {
 
 void Screen::add(const nlohmann::ordered_json& o, int parent, bool shown, double alpha, bool overlay) {
     Thing t;
-    t.kind = stringOr(o, "kind");
-    t.type = stringOr(o, "type");
-    t.name = stringOr(o, "name");
-    t.file = stringOr(o, "file");
-    t.text = stringOr(o, "text");
-    t.x = o.value("x", 0.0);
-    t.y = o.value("y", 0.0);
-    t.rotation = o.value("rotation", 0.0);
-    t.xScale = o.value("xScale", 1.0);
-    t.yScale = o.value("yScale", 1.0);
-    t.alpha = alpha * o.value("alpha", 1.0);
-    if (const auto b = o.find("bounds"); b != o.end() && b->is_object()) t.bounds = boundsOf(*b);
-    t.shown = shown && o.value("isVisible", true);
-    t.overlay = overlay;
     t.parent = parent;
+    t.overlay = overlay;
+    const nlohmann::ordered_json* kids = nullptr;
+    bool visible = true;
+    double ownAlpha = 1;
+    // One pass over the object's fields (a look-up per field would walk them all each time).
+    for (const auto& [key, v] : *o.get_ptr<const nlohmann::ordered_json::object_t*>()) {
+        auto text = [&v]() { return v.is_string() ? v.get<std::string>() : std::string(); };
+        auto number = [&v]() { return v.is_number() ? v.get<double>() : 0.0; };
+        if (key == "kind")
+            t.kind = text();
+        else if (key == "type")
+            t.type = text();
+        else if (key == "name")
+            t.name = text();
+        else if (key == "file")
+            t.file = text();
+        else if (key == "text")
+            t.text = text();
+        else if (key == "x")
+            t.x = number();
+        else if (key == "y")
+            t.y = number();
+        else if (key == "rotation")
+            t.rotation = number();
+        else if (key == "xScale")
+            t.xScale = number();
+        else if (key == "yScale")
+            t.yScale = number();
+        else if (key == "alpha")
+            ownAlpha = number();
+        else if (key == "isVisible")
+            visible = !v.is_boolean() || v.get<bool>();
+        else if (key == "bounds" && v.is_object())
+            t.bounds = boundsOf(v);
+        else if (key == "children" && v.is_array())
+            kids = &v;
+    }
+    t.alpha = alpha * ownAlpha;
+    t.shown = shown && visible;
     const int index = static_cast<int>(things.size());
     things.push_back(std::move(t));
     const bool kidsShown = things[index].shown;
     const double kidsAlpha = things[index].alpha;
-    if (const auto kids = o.find("children"); kids != o.end() && kids->is_array())
+    if (kids)
         for (const auto& k : *kids)
-            add(k, index, kidsShown, kidsAlpha, overlay);
+            if (k.is_object()) add(k, index, kidsShown, kidsAlpha, overlay);
     things[index].end = static_cast<int>(things.size());
 }
 
