@@ -68,4 +68,18 @@ TEST(BotRun, PlaysEveryGameToItsEndAndTheRecordAgreesWithTheWins) {
     EXPECT_EQ(r.endSpace, std::min(68, 1 + wins)) << "the token stands on the level reached";
 }
 
+TEST(BotRun, AGameNotEndedWithinTheLimitIsAHang) {
+    bot::Options o;
+    o.turns = 1;
+    o.resources = builtResources();
+    o.dataDir = scratchDir("record");
+    o.ads = engine::SimulatedAdMode::Off;
+    o.gameLimitMs = 1000; // no game ends a second after it starts
+    const bot::Report r = bot::run(o);
+    EXPECT_EQ(r.outcome, bot::Report::Outcome::Hang);
+    EXPECT_EQ(r.exitCode(), 3);
+    EXPECT_NE(r.problem.find("has not ended"), std::string::npos) << r.problem;
+    EXPECT_EQ(r.turns, 0);
+}
+
 } // namespace
