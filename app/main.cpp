@@ -303,6 +303,8 @@ int main(int argc, char** argv) {
         if (opt->screenshot) {
             bool ok = false;
             if (offscreen) {
+                // Headless runs draw only the frame they write.
+                runtime.draw();
                 ok = offscreen->savePng(*opt->screenshot);
             } else {
                 // The window draws at its own size: draw the last frame again at design resolution.

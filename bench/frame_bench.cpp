@@ -146,9 +146,12 @@ void frameWithRendering(benchmark::State& state, bool allTurning, bool backgroun
     Scene250 scene(allTurning, background);
     platform::OffscreenTarget target(benchDir(), scene.fonts, kWidth, kHeight);
     scene.rt->setRenderer(&target.renderer());
-    scene.rt->frame(); // textures load on the first frame
-    for (auto _ : state)
+    scene.rt->frame();
+    scene.rt->draw(); // textures load on the first drawing
+    for (auto _ : state) {
         scene.rt->frame();
+        scene.rt->draw();
+    }
 }
 void BM_Frame_UpdateAndRender(benchmark::State& state) {
     frameWithRendering(state, false);

@@ -141,14 +141,42 @@ bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
 }
 
 void SdlRenderer::render(const Group& stage) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target_, &w, &h);
+    key_.add(w);
+    key_.add(h);
+    for (double v : {clearColor.r, clearColor.g, clearColor.b, clearColor.a})
+        key_.add(v);
+    if (physicsOverlay) {
+        for (const BodyOutline& b : physicsOverlay->debugOutlines()) {
+            key_.add(static_cast<double>(b.type) + (b.isSensor ? 10 : 0) + (b.isActive ? 100 : 0));
+            for (const Vec2& p : b.points) {
+                key_.add(p.x);
+                key_.add(p.y);
+            }
+            for (double v : {b.centre.x, b.centre.y, b.heading.x, b.heading.y})
+                key_.add(v);
+        }
+    }
+    if (!key_.update(stage)) {
+        ++skipped_;
+        return;
+    }
+    ++drawn_;
     SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
                            channel(clearColor.a));
     SDL_RenderClear(target_);
-    draw(stage);
+    drawTree(stage);
     SDL_RenderPresent(target_);
 }
 
 void SdlRenderer::draw(const Group& stage) {
+    // Over pixels the last key does not describe: the next render must draw.
+    key_.invalidate();
+    drawTree(stage);
+}
+
+void SdlRenderer::drawTree(const Group& stage) {
     ++frame_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);

@@ -77,6 +77,10 @@ long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const Loo
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            // The picture on screen may be gone: the next drawing must not be skipped as unchanged.
+            if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+                e.type == SDL_RENDER_DEVICE_RESET)
+                window.renderer().invalidate();
             int ww = 0, wh = 0;
             window.size(ww, wh);
             if (input.handle(e, ww, wh)) continue;
@@ -130,13 +134,15 @@ long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const Loo
         int steps = 0;
         while (t >= next && steps < kMaxCatchUp && running) {
             if (options.beforeFrame) options.beforeFrame(runtime.now());
-            runtime.frame(); // renders and presents at its last step
+            runtime.frame();
             ++frames;
             ++steps;
             next += frameMs;
             if (options.frames > 0 && frames >= options.frames) running = false;
         }
         if (t >= next) next = t + frameMs;
+        // One picture per displayed frame, however many steps it took to catch up.
+        runtime.draw();
 
         // The system busy indicator is the wait cursor on the desktop.
         const bool busy = runtime.platform().busyIndicator();

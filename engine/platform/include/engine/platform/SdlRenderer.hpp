@@ -26,6 +26,7 @@
 
 #include "engine/DisplayObject.hpp"
 #include "engine/Physics.hpp"
+#include "engine/PictureKey.hpp"
 #include "engine/Renderer.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/SdlHandles.hpp"
@@ -53,10 +54,18 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // Clears, draws the tree and presents.
+    // Clears, draws the tree and presents; skipped (the target keeps its picture) when the
+    // tree, the output size, the clear colour and the debug view would draw what the last
+    // render drew.
     void render(const Group& stage) override;
     // Draws the tree over what is there.
     void draw(const Group& stage);
+    // The next render draws, changed or not (the window was exposed, or the target's pixels
+    // were drawn over by someone else).
+    void invalidate() { key_.invalidate(); }
+    // Renders that drew, and renders skipped as unchanged.
+    std::uint64_t framesDrawn() const { return drawn_; }
+    std::uint64_t framesSkipped() const { return skipped_; }
 
     Color clearColor{0, 0, 0, 1};
     // When set, every body of this world is outlined over the tree (the debug view): solid
@@ -91,6 +100,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    void drawTree(const Group& stage);
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha);
     void drawOutlines(const std::vector<BodyOutline>& outlines);
     void drawImage(const Image& img, const Affine& m, double alpha);
@@ -133,6 +143,8 @@ private:
     size_t scaledBytes_ = 0;
     std::unordered_set<SDL_Texture*> opaque_; // every pixel's alpha is 255
     std::uint64_t frame_ = 0;
+    PictureKey key_;
+    std::uint64_t drawn_ = 0, skipped_ = 0;
 };
 
 } // namespace engine::platform

@@ -5,7 +5,8 @@
 // fill it on each axis. F11 toggles full screen (on the desktop's resolution). Closing the
 // window ends the loop. The loop runs the runtime's fixed step at its frame rate against
 // the wall clock: when the machine falls behind it runs at most a few steps to catch up and
-// then lets the rest go, so a stall never turns into a burst of fast play.
+// then lets the rest go, so a stall never turns into a burst of fast play. It draws once per
+// displayed frame, after the steps that frame needed.
 
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
