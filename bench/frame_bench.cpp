@@ -7,6 +7,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
+#include "engine/platform/SoftwareBlit.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -167,6 +168,79 @@ void BM_Frame_UpdateAndRender_OverBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_UpdateAndRender_OverBackground)->Unit(benchmark::kMicrosecond);
 
+// The software paths that dominate a frame, the engine's own against SDL's, on the same
+// 768 x 1136 target: a full-screen translucent fill, a blended 96 x 96 sprite with soft edges,
+// and the same sprite turned 30 degrees.
+struct PathFixture {
+    PathFixture() : target(benchDir(), nullptr, kWidth, kHeight) {
+        sprite.reset(IMG_Load((benchDir() / "images" / "ball3.png").c_str()));
+        sprite.reset(SDL_ConvertSurfaceFormat(sprite.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        texture.reset(SDL_CreateTextureFromSurface(target.renderer().sdl(), sprite.get()));
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+        SDL_SetRenderDrawBlendMode(target.renderer().sdl(), SDL_BLENDMODE_BLEND);
+    }
+    platform::OffscreenTarget target;
+    platform::Surface sprite;
+    platform::Texture texture;
+    platform::soft::Pixels screen() const { return platform::soft::view(target.surface()); }
+};
+
+void BM_Path_TranslucentFill_Sdl(benchmark::State& state) {
+    PathFixture f;
+    SDL_Renderer* r = f.target.renderer().sdl();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 30, 20, 60, 140);
+        SDL_RenderFillRect(r, nullptr);
+        SDL_RenderFlush(r);
+    }
+}
+BENCHMARK(BM_Path_TranslucentFill_Sdl)->Unit(benchmark::kMicrosecond);
+void BM_Path_TranslucentFill_Engine(benchmark::State& state) {
+    PathFixture f;
+    for (auto _ : state)
+        platform::soft::fill(f.screen(), {0, 0, kWidth, kHeight}, 0x8c1e143cu);
+}
+BENCHMARK(BM_Path_TranslucentFill_Engine)->Unit(benchmark::kMicrosecond);
+
+void BM_Path_SpriteBlit_Sdl(benchmark::State& state) {
+    PathFixture f;
+    SDL_Renderer* r = f.target.renderer().sdl();
+    const SDL_Rect at{300, 400, 96, 96};
+    for (auto _ : state) {
+        SDL_RenderCopy(r, f.texture.get(), nullptr, &at);
+        SDL_RenderFlush(r);
+    }
+}
+BENCHMARK(BM_Path_SpriteBlit_Sdl)->Unit(benchmark::kMicrosecond);
+void BM_Path_SpriteBlit_Engine(benchmark::State& state) {
+    PathFixture f;
+    const platform::soft::Pixels sprite = platform::soft::view(f.sprite.get());
+    const platform::soft::Runs runs(sprite);
+    for (auto _ : state)
+        platform::soft::blit(f.screen(), 300, 400, sprite, runs, {});
+}
+BENCHMARK(BM_Path_SpriteBlit_Engine)->Unit(benchmark::kMicrosecond);
+
+void BM_Path_TurnedBlit_Sdl(benchmark::State& state) {
+    PathFixture f;
+    SDL_Renderer* r = f.target.renderer().sdl();
+    const SDL_Rect at{300, 400, 96, 96};
+    for (auto _ : state) {
+        SDL_RenderCopyEx(r, f.texture.get(), nullptr, &at, 30, nullptr, SDL_FLIP_NONE);
+        SDL_RenderFlush(r);
+    }
+}
+BENCHMARK(BM_Path_TurnedBlit_Sdl)->Unit(benchmark::kMicrosecond);
+void BM_Path_TurnedBlit_Engine(benchmark::State& state) {
+    PathFixture f;
+    const platform::soft::Pixels sprite = platform::soft::view(f.sprite.get());
+    const Affine m = Affine::translate(348, 448) * Affine::rotateDegrees(30) * Affine::translate(-48, -48);
+    for (auto _ : state)
+        platform::soft::blitTransformed(f.screen(), sprite, m, {});
+}
+BENCHMARK(BM_Path_TurnedBlit_Engine)->Unit(benchmark::kMicrosecond);
+
 int spawnAndWait(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args)
@@ -224,6 +298,10 @@ public:
              "BM_Floor_ClearAndPresent", "target <= 2x");
         line("frame, over a background", "BM_Frame_UpdateAndRender_OverBackground",
              "BM_Floor_ClearAndPresent", "target <= 2x");
+        std::printf("\nThe engine's software paths against SDL's (ratio: engine / SDL):\n");
+        for (const char* path : {"TranslucentFill", "SpriteBlit", "TurnedBlit"})
+            line(path, (std::string("BM_Path_") + path + "_Engine").c_str(),
+                 (std::string("BM_Path_") + path + "_Sdl").c_str(), "below 1: the engine's is faster");
         line("physics step, peg board", "BM_Physics_PegBoardStep", "BM_Floor_ClearAndPresent", "no target");
         line("physics step, pinball table", "BM_Physics_PinballStep", "BM_Floor_ClearAndPresent",
              "no target");

@@ -47,8 +47,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
         console::print(std::string("NO RENDERER: ") + SDL_GetError());
         return nullptr;
     }
-    w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), std::move(resourceDir), std::move(fonts),
-                                                 o.contentWidth, o.contentHeight);
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), nullptr, std::move(resourceDir),
+                                                 std::move(fonts), o.contentWidth, o.contentHeight);
     return w;
 }
 
