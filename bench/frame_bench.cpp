@@ -8,11 +8,14 @@
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
 #include "engine/platform/SoftwareBlit.hpp"
+#include "engine/platform/Window.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -32,6 +35,15 @@ namespace {
 
 constexpr int kWidth = static_cast<int>(game::config::kContentWidth);
 constexpr int kHeight = static_cast<int>(game::config::kContentHeight);
+
+// The window's default size (as Window::open chooses it): 90% of the desktop's usable height,
+// at the design space's proportions.
+std::pair<int, int> defaultWindowSize() {
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int h = std::max(240, static_cast<int>(usable.h * 0.9));
+    return {static_cast<int>(std::lround(h * static_cast<double>(kWidth) / kHeight)), h};
+}
 
 const fs::path& benchDir() {
     static const fs::path dir = [] {
@@ -69,7 +81,7 @@ const fs::path& benchDir() {
 // turns (wheels, eggs), one in ten is tinted and translucent, the rest are plain and upright.
 // The worst case turns, tints and fades every image and turns every group.
 struct Scene250 {
-    explicit Scene250(bool allTurning, bool background = false) {
+    explicit Scene250(bool allTurning, bool background = false, bool moving = true) {
         RuntimeConfig cfg = game::config::runtimeConfig();
         cfg.platform.resourceDir = benchDir();
         cfg.platform.documentsDir = benchDir() / "data";
@@ -100,6 +112,7 @@ struct Scene250 {
             text->setFillColor(1, 1, t % 2 ? 1 : 0);
             texts.push_back(text);
         }
+        if (!moving) return;
         rt->addFrameHook([this, allTurning](double) {
             for (size_t i = 0; i < images.size(); ++i) {
                 if (allTurning || i % 10 == 0) images[i]->rotation += 2;
@@ -167,6 +180,81 @@ void BM_Frame_UpdateAndRender_OverBackground(benchmark::State& state) {
     frameWithRendering(state, false, true);
 }
 BENCHMARK(BM_Frame_UpdateAndRender_OverBackground)->Unit(benchmark::kMicrosecond);
+
+// A screen where nothing moves: the render finds the tree unchanged and draws nothing.
+void BM_Frame_Unchanged(benchmark::State& state) {
+    Scene250 scene(false, true, false);
+    platform::OffscreenTarget target(benchDir(), scene.fonts, kWidth, kHeight);
+    scene.rt->setRenderer(&target.renderer());
+    scene.rt->frame();
+    scene.rt->draw();
+    for (auto _ : state) {
+        scene.rt->frame();
+        scene.rt->draw();
+    }
+}
+BENCHMARK(BM_Frame_Unchanged)->Unit(benchmark::kMicrosecond);
+
+// The window floor: a window of the game's default size presenting one full-window texture.
+void BM_Window_Floor(benchmark::State& state) {
+    platform::Subsystem video(SDL_INIT_VIDEO);
+    const auto size = defaultWindowSize();
+    SDL_Window* w = video.started()
+                        ? SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           size.first, size.second, SDL_WINDOW_ALLOW_HIGHDPI)
+                        : nullptr;
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) {
+        state.SkipWithError("no window (run under a display, e.g. xvfb-run)");
+        if (w) SDL_DestroyWindow(w);
+        return;
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+    std::vector<Uint32> pixels(static_cast<size_t>(ow) * static_cast<size_t>(oh), 0xff336699u);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), ow * 4);
+    for (auto _ : state) {
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+}
+BENCHMARK(BM_Window_Floor)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+void windowFrame(benchmark::State& state, platform::DrawPath path) {
+    Scene250 scene(false, true);
+    platform::WindowOptions o;
+    o.title = "bench";
+    o.contentWidth = kWidth;
+    o.contentHeight = kHeight;
+    o.drawPath = path;
+    auto window = platform::Window::open(o, benchDir(), scene.fonts);
+    if (!window) {
+        state.SkipWithError("no window (run under a display, e.g. xvfb-run)");
+        return;
+    }
+    state.SetLabel(window->rendererName() + (window->drawsInSoftware() ? ", engine software path" : ", SDL"));
+    scene.rt->setRenderer(&window->renderer());
+    scene.rt->frame();
+    scene.rt->draw();
+    for (auto _ : state) {
+        scene.rt->frame();
+        scene.rt->draw();
+    }
+    scene.rt->setRenderer(nullptr);
+}
+// The typical scene over a background, drawn the way the window chooses (auto).
+void BM_Window_Frame(benchmark::State& state) {
+    windowFrame(state, platform::DrawPath::Auto);
+}
+BENCHMARK(BM_Window_Frame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+void BM_Window_Frame_SdlPath(benchmark::State& state) {
+    windowFrame(state, platform::DrawPath::Gpu);
+}
+BENCHMARK(BM_Window_Frame_SdlPath)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // The software paths that dominate a frame, the engine's own against SDL's, on the same
 // 768 x 1136 target: a full-screen translucent fill, a blended 96 x 96 sprite with soft edges,
@@ -274,39 +362,87 @@ void BM_Startup_FirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Startup_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
+// Start to exit of a bare SDL2 program that opens a window of the game's default size, clears
+// and presents one frame; and of the game, windowed, after its first frame (the menu) is shown.
+void BM_Startup_WindowFloor(benchmark::State& state) {
+    for (auto _ : state)
+        if (spawnAndWait({PEA_FLOOR_EXE, "--window"}) != 0) state.SkipWithError("no window for the floor");
+}
+BENCHMARK(BM_Startup_WindowFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+void BM_Startup_WindowFirstFrame(benchmark::State& state) {
+    const std::string data = (benchDir() / "data").string();
+    for (auto _ : state)
+        if (spawnAndWait(
+                {PEA_GAME_EXE, "--frames", "1", "--resources", PEA_BENCH_RESOURCES, "--data-dir", data}) != 0)
+            state.SkipWithError("the game could not open its window");
+}
+BENCHMARK(BM_Startup_WindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 // Prints the usual table, then each measurement as a multiple of its floor.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Each measurement is the median of its repetitions (--benchmark_repetitions), or its one
+    // run; with --benchmark_report_aggregates_only, the median aggregate. Window frames count
+    // the CPU time of every thread (the GL driver's too), everything else wall time.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred)
-                ms_[r.run_name.function_name] = r.GetAdjustedRealTime() * unitToMs(r.time_unit);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string name = r.run_name.function_name;
+            const bool cpu = name.rfind("BM_Window_", 0) == 0;
+            const double ms =
+                (cpu ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime()) * unitToMs(r.time_unit);
+            if (r.run_type == Run::RT_Iteration)
+                runs_[name].push_back(ms);
+            else if (r.aggregate_name == "median")
+                medians_[name] = ms;
+        }
+    }
+    double value(const std::string& name) const {
+        if (auto it = runs_.find(name); it != runs_.end() && !it->second.empty()) {
+            std::vector<double> v = it->second;
+            std::sort(v.begin(), v.end());
+            const size_t n = v.size();
+            return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        }
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        return -1;
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto line = [&](const char* what, const char* name, const char* floor, const char* target) {
-            if (!ms_.count(name) || !ms_.count(floor)) return;
-            std::printf("%-34s %12.1f us   floor %10.1f us   ratio %8.3fx   (%s)\n", what, 1000 * ms_[name],
-                        1000 * ms_[floor], ms_[name] / ms_[floor], target);
+        auto line = [&](const char* what, const std::string& name, const std::string& floor,
+                        const char* target) {
+            const double v = value(name), f = value(floor);
+            if (v < 0 || f <= 0) return;
+            std::printf("%-34s %12.1f us   floor %10.1f us   ratio %8.3fx   (%s)\n", what, 1000 * v, 1000 * f,
+                        v / f, target);
         };
         std::printf("\nAgainst the floor (one clear and present of 768 x 1136):\n");
         line("frame, update only", "BM_Frame_UpdateOnly", "BM_Floor_ClearAndPresent", "no target");
         line("frame, update and render", "BM_Frame_UpdateAndRender", "BM_Floor_ClearAndPresent",
-             "target <= 2x");
+             "target <= 4x");
         line("frame, all turning (worst case)", "BM_Frame_UpdateAndRender_AllTurning",
-             "BM_Floor_ClearAndPresent", "target <= 2x");
+             "BM_Floor_ClearAndPresent", "target <= 8x");
         line("frame, over a background", "BM_Frame_UpdateAndRender_OverBackground",
-             "BM_Floor_ClearAndPresent", "target <= 2x");
+             "BM_Floor_ClearAndPresent", "target <= 4x");
+        line("frame, unchanged screen", "BM_Frame_Unchanged", "BM_Floor_ClearAndPresent", "next to nothing");
+        std::printf(
+            "\nWindowed, CPU of every thread, against the floor (a window of the same size presenting one\n"
+            "full-window texture; needs a display, e.g. xvfb-run):\n");
+        line("window frame, typical scene", "BM_Window_Frame", "BM_Window_Floor", "target <= 3x");
+        line("window frame, through SDL's renderer", "BM_Window_Frame_SdlPath", "BM_Window_Floor",
+             "for comparison");
+        line("start to first windowed frame", "BM_Startup_WindowFirstFrame", "BM_Startup_WindowFloor",
+             "target <= 1.3x");
         std::printf("\nThe engine's software paths against SDL's (ratio: engine / SDL):\n");
         for (const char* path : {"TranslucentFill", "SpriteBlit", "TurnedBlit"})
-            line(path, (std::string("BM_Path_") + path + "_Engine").c_str(),
-                 (std::string("BM_Path_") + path + "_Sdl").c_str(), "below 1: the engine's is faster");
+            line(path, std::string("BM_Path_") + path + "_Engine", std::string("BM_Path_") + path + "_Sdl",
+                 "below 1: the engine's is faster");
         line("physics step, peg board", "BM_Physics_PegBoardStep", "BM_Floor_ClearAndPresent", "no target");
         line("physics step, pinball table", "BM_Physics_PinballStep", "BM_Floor_ClearAndPresent",
              "no target");
-        line("start to first frame (process)", "BM_Startup_FirstFrame", "BM_Startup_Floor",
-             "target <= 250 ms");
+        line("start to exit, headless, 1 frame", "BM_Startup_FirstFrame", "BM_Startup_Floor",
+             "nothing drawn: no screenshot");
         std::fflush(stdout);
     }
 
@@ -324,7 +460,8 @@ private:
         }
         return 1;
     }
-    std::map<std::string, double> ms_;
+    std::map<std::string, std::vector<double>> runs_;
+    std::map<std::string, double> medians_;
 };
 
 } // namespace

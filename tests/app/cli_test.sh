@@ -27,7 +27,7 @@ grep -q '"name": *"adBanner"' "$work/ads.json" || fail "no banner over the menu"
   fail "ads off"
 grep -q '"overlay"' "$work/noads.json" && fail "an ad with --ads off"
 
-for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes"; do
+for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes" "--draw sideways"; do
   # shellcheck disable=SC2086
   "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
   rc=$?

@@ -303,6 +303,37 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
     EXPECT_EQ(r.framesDrawn(), drawn + 1);
 }
 
+// Past the budget, images no longer shown are released; what is shown stays, and an image
+// that comes back is decoded again and drawn as before.
+TEST_F(RenderTest, ImagesNoLongerShownAreReleasedPastTheBudget) {
+    testing_support::writePng(dir / "dot.png", 40, 40, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
+    auto shown = display->newImage(stage, "half.png");
+    shown->setPosition(100, 100);
+    auto gone = display->newImage(stage, "dot.png");
+    gone->setPosition(300, 300);
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
+    SdlRenderer& r = target.renderer();
+    r.imageBudget = 1; // every image is over it
+    r.imageKeepFrames = 2; // drawings
+    r.render(*stage);
+    EXPECT_EQ(r.imageCount(), 2u);
+    EXPECT_TRUE(near(target.pixel(300, 300), {255, 255, 0}));
+
+    gone->isVisible = false;
+    for (int i = 0; i < 4; ++i) {
+        shown->x += 1; // a changed screen is drawn
+        r.render(*stage);
+    }
+    EXPECT_EQ(r.imageCount(), 1u);
+    EXPECT_TRUE(near(target.pixel(90, 100), {255, 255, 255})); // the opaque half
+    EXPECT_TRUE(near(target.pixel(300, 300), {0, 0, 0}));
+
+    gone->isVisible = true;
+    r.render(*stage);
+    EXPECT_EQ(r.imageCount(), 2u);
+    EXPECT_TRUE(near(target.pixel(300, 300), {255, 255, 0}));
+}
+
 } // namespace
 
 TEST_F(RenderTest, PhysicsDebugViewOutlinesBodiesWhereTheyShow) {

@@ -5,9 +5,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <set>
+#include <thread>
 
 namespace engine::platform {
 
@@ -33,6 +37,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* pixels, std::filesys
 }
 
 SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::retarget(SDL_Renderer* target, SDL_Surface* pixels) {
+    target_ = target;
+    px_ = soft::view(pixels);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    scaled_.clear();
+    scaledBytes_ = 0;
+    texts_.clear();
+    key_.invalidate();
+}
 
 size_t SdlRenderer::imageCount() const {
     size_t n = 0;
@@ -185,6 +199,7 @@ void SdlRenderer::drawTree(const Group& stage) {
     screen_ = Affine::scale(sx, sy);
     // Texts are rasterised at the output's resolution so that they stay sharp when scaled up.
     textScale_ = std::clamp(std::max(sx, sy), 0.25, 8.0);
+    decodeAhead(stage);
     drawObject(stage, Affine{}, 1.0);
     if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
     if (frame_ % 30 == 0) {
@@ -442,21 +457,69 @@ SdlRenderer::PictureRef SdlRenderer::load(const std::string& path) {
     return fromSurface(Surface(IMG_Load(path.c_str())));
 }
 
+void SdlRenderer::keep(const std::string& file, PictureRef pic) {
+    if (pic)
+        imageBytes_ += pic->bytes;
+    else
+        console::print("IMAGE NOT FOUND: " + file + " (drawn as a placeholder)");
+    images_.emplace(file, std::move(pic));
+}
+
 SdlRenderer::Picture* SdlRenderer::image(const Image& img) {
     auto it = images_.find(img.filename);
     if (it == images_.end()) {
-        PictureRef pic;
-        if (!img.missing) {
-            pic = load((resourceDir_ / img.filename).string());
-            if (pic)
-                imageBytes_ += pic->bytes;
-            else
-                console::print("IMAGE NOT FOUND: " + img.filename + " (drawn as a placeholder)");
+        if (img.missing) {
+            it = images_.emplace(img.filename, nullptr).first;
+        } else {
+            keep(img.filename, load((resourceDir_ / img.filename).string()));
+            it = images_.find(img.filename);
         }
-        it = images_.emplace(img.filename, std::move(pic)).first;
     }
     if (it->second) it->second->lastUsed = frame_;
     return it->second.get();
+}
+
+void SdlRenderer::decodeAhead(const Group& stage) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    // What drawing will ask for: the same walk.
+    std::function<void(const DisplayObject&, double)> visit = [&](const DisplayObject& o,
+                                                                  double parentAlpha) {
+        if (o.isRemoved() || !o.isVisible || parentAlpha * o.alpha <= 0) return;
+        if (o.kind() == Kind::Group) {
+            for (const auto& c : static_cast<const Group&>(o).children())
+                visit(*c, parentAlpha * o.alpha);
+        } else if (o.kind() == Kind::Image) {
+            const auto& img = static_cast<const Image&>(o);
+            if (!img.missing && !images_.count(img.filename) && seen.insert(img.filename).second)
+                files.push_back(img.filename);
+        }
+    };
+    visit(stage, 1.0);
+    if (files.size() < 2) return;
+    // Decoding and the conversion to the target's format run in a few threads; pictures and
+    // textures are made here, in order, so the result is the same as decoding one by one.
+    std::vector<Surface> decoded(files.size());
+    std::atomic<size_t> next{0};
+    const bool argb = drawsPixels();
+    auto work = [&] {
+        for (size_t i; (i = next++) < files.size();) {
+            Surface s(IMG_Load((resourceDir_ / files[i]).c_str()));
+            if (s && argb && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+                s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            decoded[i] = std::move(s);
+        }
+    };
+    const size_t threads =
+        std::min<size_t>({files.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (size_t i = 0; i < files.size(); ++i)
+        keep(files[i], fromSurface(std::move(decoded[i])));
 }
 
 void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {

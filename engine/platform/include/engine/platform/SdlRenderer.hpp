@@ -64,6 +64,9 @@ public:
     void render(const Group& stage) override;
     // Draws the tree over what is there.
     void draw(const Group& stage);
+    // Draws from now on into other pixels of a software target (the window's frame at its
+    // new size): copies and texts made for the old size go, decoded images stay.
+    void retarget(SDL_Renderer* target, SDL_Surface* pixels);
     // The next render draws, changed or not (the window was exposed, or the target's pixels
     // were drawn over by someone else).
     void invalidate() { key_.invalidate(); }
@@ -80,10 +83,11 @@ public:
     std::function<void()> afterPresent;
     // Text textures not drawn for this many frames are released.
     int textKeepFrames = 60;
-    // Decoded images kept at once, in bytes; past it, images not drawn for imageKeepFrames
-    // frames are released (and decoded again if they come back).
-    size_t imageBudget = 48u << 20;
-    int imageKeepFrames = 30;
+    // Decoded images kept at once, in bytes; past it, images the last imageKeepFrames drawings
+    // did not show are released, the longest unseen first (and decoded again if they come
+    // back). Counted in drawings, not in frames: headless runs draw only what they write.
+    size_t imageBudget = 16u << 20;
+    int imageKeepFrames = 0;
 
     bool drawsPixels() const { return px_.data != nullptr; }
     size_t imageCount() const;
@@ -134,6 +138,10 @@ private:
     void quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col);
     const soft::Runs& runs(Picture& p);
     Picture* image(const Image& img);
+    // Decodes the images the tree shows that are not decoded yet, several at once (the first
+    // screen's images, a new scene's).
+    void decodeAhead(const Group& stage);
+    void keep(const std::string& file, PictureRef pic);
     PictureRef load(const std::string& path);
     PictureRef fromSurface(Surface s);
     // Drops the copies made of a picture before it goes.
