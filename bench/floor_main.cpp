@@ -10,6 +10,12 @@
 
 namespace {
 
+void clearAndPresent(SDL_Renderer* r) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+}
+
 int windowed() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Rect usable{0, 0, 1280, 800};
@@ -20,9 +26,7 @@ int windowed() {
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!r) return 1;
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
+    clearAndPresent(r);
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
     SDL_Quit();
@@ -36,9 +40,7 @@ int main(int argc, char** argv) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 768, 1136, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!r) return 1;
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
+    clearAndPresent(r);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);
     SDL_Quit();

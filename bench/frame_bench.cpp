@@ -1,7 +1,8 @@
-// Frame cost (update only; update and software rendering) for a scene of 200 images and 50
-// texts, and the time from process start to the first rendered frame of the game, headless.
-// Each is printed next to its floor from the same run: one clear and present of a 768 x 1136
-// software target, in process and as a whole process.
+// Frame cost (update only; update and software rendering; an unchanged screen; in a window)
+// for a scene of 200 images and 50 texts, the software paths against SDL's, and the time
+// from process start to the first frame. Each is printed next to its floor from the same run:
+// one clear and present of a 768 x 1136 software target; a window of the same size presenting
+// one full-window texture; a bare SDL2 process.
 
 #include "config/runtimeSettings.hpp"
 #include "engine/Runtime.hpp"
@@ -291,14 +292,21 @@ void BM_Path_TranslucentFill_Engine(benchmark::State& state) {
 }
 BENCHMARK(BM_Path_TranslucentFill_Engine)->Unit(benchmark::kMicrosecond);
 
-void BM_Path_SpriteBlit_Sdl(benchmark::State& state) {
+// SDL's blit of the sprite, upright (angle 0: a plain copy) or turned.
+void sdlSprite(benchmark::State& state, double angle) {
     PathFixture f;
     SDL_Renderer* r = f.target.renderer().sdl();
     const SDL_Rect at{300, 400, 96, 96};
     for (auto _ : state) {
-        SDL_RenderCopy(r, f.texture.get(), nullptr, &at);
+        if (angle == 0)
+            SDL_RenderCopy(r, f.texture.get(), nullptr, &at);
+        else
+            SDL_RenderCopyEx(r, f.texture.get(), nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
         SDL_RenderFlush(r);
     }
+}
+void BM_Path_SpriteBlit_Sdl(benchmark::State& state) {
+    sdlSprite(state, 0);
 }
 BENCHMARK(BM_Path_SpriteBlit_Sdl)->Unit(benchmark::kMicrosecond);
 void BM_Path_SpriteBlit_Engine(benchmark::State& state) {
@@ -311,13 +319,7 @@ void BM_Path_SpriteBlit_Engine(benchmark::State& state) {
 BENCHMARK(BM_Path_SpriteBlit_Engine)->Unit(benchmark::kMicrosecond);
 
 void BM_Path_TurnedBlit_Sdl(benchmark::State& state) {
-    PathFixture f;
-    SDL_Renderer* r = f.target.renderer().sdl();
-    const SDL_Rect at{300, 400, 96, 96};
-    for (auto _ : state) {
-        SDL_RenderCopyEx(r, f.texture.get(), nullptr, &at, 30, nullptr, SDL_FLIP_NONE);
-        SDL_RenderFlush(r);
-    }
+    sdlSprite(state, 30);
 }
 BENCHMARK(BM_Path_TurnedBlit_Sdl)->Unit(benchmark::kMicrosecond);
 void BM_Path_TurnedBlit_Engine(benchmark::State& state) {
@@ -337,6 +339,8 @@ int spawnAndWait(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    // The audio libraries complain on machines without a sound card (Xvfb runs).
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int err = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);

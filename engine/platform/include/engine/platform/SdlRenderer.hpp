@@ -86,7 +86,7 @@ public:
     // Decoded images kept at once, in bytes; past it, images the last imageKeepFrames drawings
     // did not show are released, the longest unseen first (and decoded again if they come
     // back). Counted in drawings, not in frames: headless runs draw only what they write.
-    size_t imageBudget = 16u << 20;
+    size_t imageBudget = 8u << 20;
     int imageKeepFrames = 0;
 
     bool drawsPixels() const { return px_.data != nullptr; }
