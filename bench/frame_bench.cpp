@@ -396,9 +396,11 @@ public:
             const bool cpu = name.rfind("BM_Window_", 0) == 0;
             const double ms =
                 (cpu ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime()) * unitToMs(r.time_unit);
-            if (r.run_type == Run::RT_Iteration)
+            if (r.run_type == Run::RT_Iteration) {
                 runs_[name].push_back(ms);
-            else if (r.aggregate_name == "median")
+                if (auto c = r.counters.find("game_s"); c != r.counters.end())
+                    gameSeconds_[name] = c->second.value;
+            } else if (r.aggregate_name == "median")
                 medians_[name] = ms;
         }
     }
@@ -447,6 +449,24 @@ public:
              "no target");
         line("start to exit, headless, 1 frame", "BM_Startup_FirstFrame", "BM_Startup_Floor",
              "nothing drawn: no screenshot");
+        line("plinko frame, update only", "BM_Plinko_Frame_UpdateOnly", "BM_Floor_ClearAndPresent",
+             "no target");
+        line("plinko frame, update and render", "BM_Plinko_Frame_UpdateAndRender", "BM_Floor_ClearAndPresent",
+             "target <= 4x");
+        line("pinball frame (play and render)", "BM_Pinball_Frame", "BM_Floor_ClearAndPresent",
+             "target <= 4x");
+        // Game time per wall second, beside what the floor alone would allow at one clear and
+        // present per frame.
+        auto rate = [&](const char* what, const char* name) {
+            const double floorMs = value("BM_Floor_ClearAndPresent");
+            if (!gameSeconds_.count(name) || floorMs <= 0) return;
+            const double floorRate = (1000.0 / 30) / floorMs;
+            std::printf("%-34s %10.1f game s per s   floor %8.1f game s per s   ratio %8.3fx   (%s)\n", what,
+                        gameSeconds_.at(name), floorRate, floorRate / gameSeconds_.at(name),
+                        "target >= 1 s per s");
+        };
+        rate("pinball game time, headless", "BM_Pinball_GameTime_Headless");
+        rate("pinball game time, no renderer", "BM_Pinball_GameTime_NoRenderer");
         std::fflush(stdout);
     }
 
@@ -466,6 +486,7 @@ private:
     }
     std::map<std::string, std::vector<double>> runs_;
     std::map<std::string, double> medians_;
+    std::map<std::string, double> gameSeconds_;
 };
 
 } // namespace

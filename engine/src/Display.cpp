@@ -30,7 +30,14 @@ std::optional<ImageSize> Display::imageSize(const std::string& file) {
     auto it = sizes_.find(file);
     if (it != sizes_.end()) return it->second;
     std::optional<ImageSize> s = readPngSize(resolve(file));
-    if (!s) console::print("IMAGE NOT FOUND: " + file + " (drawn as a placeholder)");
+    if (!s) {
+        console::print("IMAGE NOT FOUND: " + file + " (drawn as a placeholder)");
+    } else if (s->width > kMaxImageSide || s->height > kMaxImageSide) {
+        console::print("IMAGE TOO LARGE: " + file + " (" + std::to_string(s->width) + " x " +
+                       std::to_string(s->height) + ", more than " + std::to_string(kMaxImageSide) +
+                       " on a side; drawn as a placeholder)");
+        s.reset();
+    }
     sizes_.emplace(file, s);
     return s;
 }

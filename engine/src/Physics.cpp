@@ -254,7 +254,10 @@ struct Physics::Impl : b2ContactListener {
         if (reports.empty()) return;
         delivering = true;
         const unsigned gen = generation;
-        for (const auto& [a, b] : reports) {
+        for (const auto& report : reports) {
+            // Named references, not a structured binding: lambdas capture them in every compiler.
+            const auto& a = report.first;
+            const auto& b = report.second;
             ObjectRef oa = a->object.lock(), ob = b->object.lock();
             auto live = [&] { return generation == gen && reportable(*a, oa) && reportable(*b, ob); };
             if (!live()) continue;

@@ -11,6 +11,27 @@ Runtime::Runtime(RuntimeConfig cfg)
       platform_(cfg.platform), audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>()),
       physics_(bus_) {
     stage_->name = "stage";
+    scenes_.onLeave = [this](const std::vector<std::string>& tags) {
+        for (const auto& tag : tags) {
+            tweens_.pauseTag(tag);
+            timers_.pauseTag(tag);
+            bus_.dispatchEvent(Event{"sceneLeaving", {{"tag", tag}}});
+        }
+        // The world belongs to the scene being left: no contact of its bodies may report into
+        // it while the change runs. A scene that wants physics starts (and so resumes) it.
+        if (physics_.isStarted() && !physics_.isPaused()) {
+            physics_.pause();
+            physicsPausedByLeave_ = true;
+        }
+    };
+    scenes_.onReturn = [this](const std::vector<std::string>& tags) {
+        for (const auto& tag : tags) {
+            tweens_.resumeTag(tag);
+            timers_.resumeTag(tag);
+        }
+        if (physicsPausedByLeave_ && physics_.isStarted()) physics_.resume();
+        physicsPausedByLeave_ = false;
+    };
 }
 
 Runtime::~Runtime() {

@@ -20,8 +20,10 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, Fields para
         return false;
     }
     // The latest request wins; it is carried out at the next scene step, after any running
-    // transition has finished.
+    // transition has finished. The scene being left stops now, not at that step: the rest of
+    // this frame (tweens, timers, the tick) belongs to the change.
     pending_ = Request{name, effect, std::move(params), std::max(0.0, time)};
+    if (current_ && onLeave) onLeave(current_->tags);
     return true;
 }
 
@@ -54,6 +56,7 @@ void SceneManager::start(Request r) {
         next->view->isVisible = true;
         next->view->toFront();
         keepTopLayerOnTop();
+        if (onReturn) onReturn(next->tags);
     } else {
         next = factories_.at(r.name)();
         next->sceneName = r.name;

@@ -8,9 +8,25 @@ namespace {
 constexpr double kSlack = 1e-6;
 }
 
-TimerId TimerManager::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
-    timers_.push_back(Timer{nextId_++, delayMs, 0, std::move(fn), std::max(0, iterations)});
+TimerId TimerManager::performWithDelay(double delayMs, std::function<void()> fn, int iterations,
+                                       std::string tag) {
+    timers_.push_back(Timer{nextId_++, delayMs, 0, std::move(fn), std::max(0, iterations), std::move(tag)});
     return timers_.back().id;
+}
+
+void TimerManager::pauseTag(const std::string& tag) {
+    for (auto& t : timers_)
+        if (t.tag == tag) t.paused = true;
+}
+
+void TimerManager::resumeTag(const std::string& tag) {
+    for (auto& t : timers_)
+        if (t.tag == tag) t.paused = false;
+}
+
+void TimerManager::cancelTag(const std::string& tag) {
+    for (auto& t : timers_)
+        if (t.tag == tag) t.dead = true;
 }
 
 void TimerManager::cancel(TimerId id) {

@@ -54,12 +54,18 @@ void TweenManager::cancel(TweenId id) {
         if (t.id == id) t.dead = true;
 }
 
+void TweenManager::stopping(const std::string& tag) {
+    if (inCompletions_) stoppedThisPass_.push_back(tag);
+}
+
 void TweenManager::cancelTag(const std::string& tag) {
+    stopping(tag);
     for (auto& t : tweens_)
         if (t.options.tag == tag) t.dead = true;
 }
 
 void TweenManager::pauseTag(const std::string& tag) {
+    stopping(tag);
     for (auto& t : tweens_)
         if (t.options.tag == tag) t.paused = true;
 }
@@ -70,6 +76,7 @@ void TweenManager::resumeTag(const std::string& tag) {
 }
 
 void TweenManager::cancelAll() {
+    if (inCompletions_) allStopped_ = true;
     for (auto& t : tweens_)
         t.dead = true;
 }
@@ -101,7 +108,11 @@ void TweenManager::apply(DisplayObject& o, const Tween& t, double f) {
 }
 
 void TweenManager::advance(double dtMs) {
-    std::vector<std::function<void()>> completions;
+    struct Completion {
+        std::string tag;
+        std::function<void()> fn;
+    };
+    std::vector<Completion> completions;
     const size_t n = tweens_.size(); // tweens added by completions wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Tween& t = tweens_[i];
@@ -138,15 +149,26 @@ void TweenManager::advance(double dtMs) {
         }
         if (done) {
             t.dead = true;
-            if (t.options.onComplete) completions.push_back(std::move(t.options.onComplete));
+            if (t.options.onComplete) completions.push_back({t.options.tag, std::move(t.options.onComplete)});
         }
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.dead; }),
                   tweens_.end());
     // Completions run after every value of this frame is set; one may cancel others or start
-    // new tweens.
-    for (auto& c : completions)
-        c();
+    // new tweens, and one that pauses or cancels a tag (a scene change does) drops the
+    // completions of that tag still to come.
+    inCompletions_ = true;
+    stoppedThisPass_.clear();
+    allStopped_ = false;
+    for (auto& c : completions) {
+        if (allStopped_) break;
+        if (!c.tag.empty() &&
+            std::find(stoppedThisPass_.begin(), stoppedThisPass_.end(), c.tag) != stoppedThisPass_.end())
+            continue;
+        c.fn();
+    }
+    inCompletions_ = false;
+    stoppedThisPass_.clear();
 }
 
 } // namespace engine

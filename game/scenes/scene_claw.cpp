@@ -7,7 +7,16 @@
 #include "main/globals.hpp"
 #include "utility/eventManager.hpp"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace game {
+
+// The machine's own work carries its tag; both stop when the scene is left.
+scene_claw::scene_claw() {
+    tags = {kTag, machine::kTag};
+}
 
 void scene_claw::create(const engine::Fields&) {
     dispatch("showBannerAd");
@@ -19,18 +28,23 @@ void scene_claw::create(const engine::Fields&) {
 }
 
 void scene_claw::show(const engine::Fields&) {
-    eventManager::addListener("item_dropped", engine::makeListener([this](const engine::Event&) {
-                                  ++counter_;
-                                  drawCounter();
-                                  if (counter_ != kEggsToWin) return;
-                                  const engine::GroupRef v = view;
-                                  rt().tweens().to(v, {},
-                                                   {.time = kWinDelayMs, .tag = kTag, .onComplete = [v] {
-                                                        winMenu::initialize(v, kTag);
-                                                        winMenu::showEggPrizes(machine::getEggs());
-                                                    }});
-                              }),
-                              kTag);
+    eventManager::addListener(
+        "item_dropped", engine::makeListener([this](const engine::Event&) {
+            ++counter_;
+            drawCounter();
+            if (counter_ != kEggsToWin) return;
+            const engine::GroupRef v = view;
+            // The winning eggs are the ones down the chute now: one that
+            // follows during the wait is not part of the win.
+            const auto& won = machine::getEggs();
+            std::vector<std::string> eggs(
+                won.begin(), won.begin() + std::min<std::ptrdiff_t>(kEggsToWin, std::ssize(won)));
+            rt().tweens().to(v, {}, {.time = kWinDelayMs, .tag = kTag, .onComplete = [v, eggs] {
+                                         winMenu::initialize(v, kTag);
+                                         winMenu::showEggPrizes(eggs);
+                                     }});
+        }),
+        kTag);
     eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
                                   dispatch("button_sound");
                                   optionsMenu::initialize(view);

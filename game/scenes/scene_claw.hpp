@@ -13,6 +13,8 @@ public:
     static constexpr int kEggsToWin = 3;
     static constexpr double kWinDelayMs = 500;
 
+    scene_claw();
+
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
     void hide() override;

@@ -12,6 +12,7 @@ namespace game {
 class scene_map : public engine::Scene {
 public:
     static constexpr const char* kTag = "map";
+    scene_map() { tags = {kTag}; }
     static constexpr double kSpinTarget = 1440;
     static constexpr double kFirstSpinMs = 1000, kSecondSpinMs = 2200, kSettleMs = 400;
 

@@ -13,6 +13,7 @@ namespace game {
 class scene_menu : public engine::Scene {
 public:
     static constexpr const char* kTag = "mainmenu";
+    scene_menu() { tags = {kTag}; }
     void create(const engine::Fields& params) override;
     void show(const engine::Fields& params) override;
     void destroy() override;

@@ -4,8 +4,10 @@
 #include "main/app.hpp"
 #include "main/globals.hpp"
 
+#include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace game::soundManager {
@@ -38,9 +40,33 @@ engine::SoundId loadFile(const std::string& file) {
     return id;
 }
 
+constexpr int kMostLoops = 1000;
+
+// Repeat counts from events: -1 repeats for ever; anything that is not a whole count in range
+// is refused with one line and plays once.
+int loopsOf(const SoundEntry& entry, const engine::Event& e) {
+    if (!e.has("loops")) return 0;
+    const engine::Value& v = e.get("loops");
+    const double n = v.asNumber(0);
+    if (v.isNumber() && std::isfinite(n) && n >= -1 && n <= kMostLoops) return static_cast<int>(n);
+    engine::console::print("SOUND LOOPS REFUSED: " + entry.event + " \"loops\" " + v.toString() +
+                           " (a count from -1 to " + std::to_string(kMostLoops) + "); playing once");
+    return 0;
+}
+
+// A stop delay from an event, in ms; nothing (with one line) when it is not a usable number.
+std::optional<double> stopDelayOf(const SoundEntry& entry, const engine::Event& e) {
+    const engine::Value& v = e.get("stopAfterDelay");
+    const double ms = v.asNumber(0);
+    if (v.isNumber() && std::isfinite(ms) && ms >= 0) return ms;
+    engine::console::print("SOUND STOP DELAY REFUSED: " + entry.event + " \"stopAfterDelay\" " +
+                           v.toString() + " (not a number of ms); it plays out");
+    return std::nullopt;
+}
+
 void playSound(const SoundEntry& entry, const engine::Event& e) {
     auto& audio = rt().audio();
-    const int loops = static_cast<int>(e.number("loops", 0));
+    const int loops = loopsOf(entry, e);
     engine::console::print(entry.event + " " + std::to_string(entry.files.size()));
     const auto pick = rt().random().integer(1, static_cast<long long>(entry.files.size()));
     const engine::SoundId id = state.loaded[entry.files[static_cast<size_t>(pick - 1)]];
@@ -52,7 +78,8 @@ void playSound(const SoundEntry& entry, const engine::Event& e) {
         state.lastChannel[entry.event] = ch;
         if (e.has("stopAfterDelay")) {
             // Stops whatever plays on the channel by then: the delay belongs to the channel.
-            rt().timers().performWithDelay(e.number("stopAfterDelay"), [ch] { rt().audio().stop(ch); });
+            if (const auto ms = stopDelayOf(entry, e))
+                rt().timers().performWithDelay(*ms, [ch] { rt().audio().stop(ch); });
         }
         return;
     }

@@ -97,20 +97,35 @@ template <class Pred> void removeWhere(Pred pred) {
     }
 }
 
+// The registry's own bus listeners, kept so that a second start replaces the first.
+std::vector<std::pair<std::string, engine::Handler>> own;
+
+void removeTagged(const std::string& tag) {
+    removeWhere([&](const ListenerRecord& r) { return r.tag == tag; });
+}
+
 } // namespace
 
 void initialize() {
-    table.clear();
     auto& bus = rt().bus();
-    bus.addEventListener("addEvent", engine::makeListener(onAddEvent));
-    bus.addEventListener("removeEvent", engine::makeListener([](const engine::Event& e) {
-                             const std::string name = e.string("eventName");
-                             removeWhere([&](const ListenerRecord& r) { return r.name == name; });
-                         }));
-    bus.addEventListener("removeAllEvents", engine::makeListener([](const engine::Event& e) {
-                             const std::string tag = e.string("eventTag");
-                             removeWhere([&](const ListenerRecord& r) { return r.tag == tag; });
-                         }));
+    for (const auto& [name, handler] : own)
+        bus.removeEventListener(name, handler);
+    own.clear();
+    table.clear();
+    auto listen = [&](const char* name, engine::Handler h) {
+        bus.addEventListener(name, h);
+        own.emplace_back(name, std::move(h));
+    };
+    listen("addEvent", engine::makeListener(onAddEvent));
+    listen("removeEvent", engine::makeListener([](const engine::Event& e) {
+               const std::string name = e.string("eventName");
+               removeWhere([&](const ListenerRecord& r) { return r.name == name; });
+           }));
+    listen("removeAllEvents",
+           engine::makeListener([](const engine::Event& e) { removeTagged(e.string("eventTag")); }));
+    // A scene being left loses its listeners at once, not only when it is hidden.
+    listen("sceneLeaving",
+           engine::makeListener([](const engine::Event& e) { removeTagged(e.string("tag")); }));
 }
 
 void addRecord(const ListenerRecord& record) {

@@ -31,7 +31,9 @@ struct ListenerRecord {
 
 namespace eventManager {
 
-// Starts listening for the three registry events; forgets any earlier records.
+// Starts listening for the three registry events (and "sceneLeaving", which removes the
+// listeners of the tag left); forgets any earlier records. A second start replaces the
+// first one's bus listeners.
 void initialize();
 
 // Builds a record and dispatches it with "addEvent", as every scene does.

@@ -4,14 +4,22 @@
 #include "main/app.hpp"
 #include "main/globals.hpp"
 
+#include "engine/Files.hpp"
+
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -21,6 +29,13 @@ namespace game::fileParsing {
 
 namespace {
 
+// The record never nests more than three levels; layouts a few more. Anything deeper is
+// refused before it is decoded, because copying or encoding a decoded tree recurses once per
+// level and a hostile file could nest tens of thousands.
+constexpr int kMaxJsonDepth = 32;
+// A record or layout beyond a few megabytes is not one the game wrote.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
+
 fs::path documents() {
     return rt().platform().documentsDir();
 }
@@ -29,42 +44,194 @@ fs::path recordPath() {
     return documents() / kRecordFile;
 }
 
-// Writes all bytes to a temporary file beside the target, flushes them to the disk, then
-// renames it over the target (atomic on POSIX file systems).
-bool writeAtomically(const fs::path& target, const std::string& bytes) {
-    const fs::path tmp = target.string() + ".tmp";
-    std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
+// Whether the JSON text opens more than `limit` arrays or objects inside each other. Brackets
+// inside strings do not count.
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+enum class Outcome { Decoded, Missing, Unreadable, Undecodable };
+
+struct Decoded {
+    Outcome outcome = Outcome::Missing;
+    Json value;
+    std::string reason;
+};
+
+Decoded decodeFile(const fs::path& path) {
+    engine::files::ReadResult read = engine::files::readRegularFile(path, kMaxFileBytes);
+    Decoded d;
+    d.reason = read.reason;
+    switch (read.status) {
+    case engine::files::ReadStatus::Missing:
+        d.outcome = Outcome::Missing;
+        return d;
+    case engine::files::ReadStatus::Unreadable:
+        d.outcome = Outcome::Unreadable;
+        return d;
+    case engine::files::ReadStatus::TooLarge:
+        d.outcome = Outcome::Undecodable;
+        return d;
+    case engine::files::ReadStatus::Ok:
+        break;
+    }
+    d.outcome = Outcome::Undecodable;
+    if (nestsDeeperThan(read.bytes, kMaxJsonDepth)) {
+        d.reason = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+        return d;
+    }
+    d.value = Json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
+    if (d.value.is_discarded()) {
+        d.reason = "not valid JSON";
+        return d;
+    }
+    d.outcome = Outcome::Decoded;
+    return d;
+}
+
 #if defined(__unix__) || defined(__APPLE__)
-    ok = ::fsync(::fileno(f)) == 0 && ok;
-#endif
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(tmp, target, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
+std::string lastError() {
+    return std::strerror(errno);
+}
+
+// Writes every byte to the open file and flushes it to the disk.
+bool writeAll(int fd, const std::string& bytes, std::string& why) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            why = lastError();
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        why = lastError();
         return false;
     }
     return true;
 }
 
+// Flushes a folder's entries, so that a rename in it survives a power cut.
+void syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The fallback when the folder refuses a new file: the record itself is rewritten, flushed.
+// Only a regular file is written this way.
+bool writeInPlace(const fs::path& target, const std::string& bytes, std::string& why) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = lastError();
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) why = "it is not a regular file";
+    if (ok && ::ftruncate(fd, 0) != 0) {
+        why = lastError();
+        ok = false;
+    }
+    ok = ok && writeAll(fd, bytes, why);
+    if (::close(fd) != 0 && ok) {
+        why = lastError();
+        ok = false;
+    }
+    return ok;
+}
+
+// Writes all bytes to a temporary file beside the target, flushes them to the disk, then
+// renames it over the target (atomic on POSIX file systems) and flushes the folder. On
+// failure the target keeps its previous content and `why` says what went wrong.
+bool writeAtomically(const fs::path& target, const std::string& bytes, std::string& why) {
+    const fs::path tmp = target.string() + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        why = std::strerror(err);
+        // A folder without write rights may still hold a writable record.
+        if (err == EACCES || err == EPERM) {
+            std::string inPlace;
+            if (writeInPlace(target, bytes, inPlace)) return true;
+            why += "; in place: " + inPlace;
+        }
+        return false;
+    }
+    bool ok = writeAll(fd, bytes, why);
+    if (::close(fd) != 0 && ok) {
+        why = lastError();
+        ok = false;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        why = lastError();
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    syncFolder(target.parent_path());
+    return true;
+}
+#else
+bool writeAtomically(const fs::path& target, const std::string& bytes, std::string& why) {
+    const fs::path tmp = target.string() + ".tmp";
+    std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
+    if (!f) {
+        why = "the temporary file cannot be created";
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(tmp, target, ec);
+    if (!ok || ec) {
+        why = ec ? ec.message() : "write error";
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+#endif
+
 // Moves an undecodable record aside under a free name, so the player's data is never lost.
-void setAsideCorrupt() {
+void setAsideCorrupt(const std::string& reason) {
     const fs::path src = recordPath();
     fs::path dst = src.string() + ".corrupt";
-    for (int i = 2; fs::exists(dst); ++i)
-        dst = src.string() + ".corrupt" + std::to_string(i);
     std::error_code ec;
+    for (int i = 2; fs::exists(fs::symlink_status(dst, ec)); ++i)
+        dst = src.string() + ".corrupt" + std::to_string(i);
     fs::rename(src, dst, ec);
     if (ec) {
-        engine::console::print(std::string("PLAYER RECORD CANNOT BE DECODED AND CANNOT BE MOVED ASIDE: ") +
-                               ec.message() + "; starting a fresh record");
+        engine::console::print("PLAYER RECORD CANNOT BE DECODED (" + reason +
+                               ") AND CANNOT BE MOVED ASIDE: " + ec.message() + "; starting a fresh record");
         return;
     }
-    engine::console::print("PLAYER RECORD CANNOT BE DECODED: moved to " + dst.filename().string() +
-                           "; starting a fresh record");
+    engine::console::print("PLAYER RECORD CANNOT BE DECODED (" + reason + "): moved to " +
+                           dst.filename().string() + "; starting a fresh record");
 }
 
 Json initialRecord() {
@@ -76,6 +243,37 @@ Json initialRecord() {
     return r;
 }
 
+// A record that exists but cannot be read is never overwritten: the game plays on with a
+// record held here, for that path only, until the file can be read or is gone.
+struct HeldRecord {
+    fs::path path;
+    Json record;
+};
+std::optional<HeldRecord> held;
+
+bool isHeld(const fs::path& path) {
+    return held && held->path == path;
+}
+
+// The level as stored: a number, or a string holding one. Nothing when there is none.
+std::optional<double> storedLevel(const Json& record) {
+    auto it = record.find("currentLevel");
+    if (it == record.end()) return std::nullopt;
+    double v = 0;
+    if (it->is_number()) {
+        v = it->get<double>();
+    } else if (it->is_string()) {
+        const std::string& s = it->get_ref<const std::string&>();
+        char* end = nullptr;
+        v = std::strtod(s.c_str(), &end);
+        if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(v) || v < 1) return std::nullopt;
+    return std::floor(v);
+}
+
 } // namespace
 
 void load() {
@@ -85,27 +283,27 @@ void load() {
 }
 
 std::optional<Json> loadData(const std::string& file, const std::optional<fs::path>& dir) {
-    const fs::path path = dir.value_or(documents()) / file;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream buf;
-    buf << in.rdbuf();
-    Json j = Json::parse(buf.str(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
+    Decoded d = decodeFile(dir.value_or(documents()) / file);
+    if (d.outcome != Outcome::Decoded) return std::nullopt;
+    return std::move(d.value);
 }
 
 bool saveData(const Json& value, const std::string& file) {
-    return writeAtomically(documents() / file, value.dump());
+    const fs::path target = documents() / file;
+    std::string why;
+    if (writeAtomically(target, value.dump(), why)) return true;
+    engine::console::print("FILE NOT SAVED: " + target.string() + " (" + why + ")");
+    return false;
 }
 
 bool getIfFileExists(const std::string& file, const std::optional<fs::path>& dir) {
-    std::ifstream in(dir.value_or(documents()) / file, std::ios::binary);
-    return static_cast<bool>(in);
+    return engine::files::readRegularFile(dir.value_or(documents()) / file, kMaxFileBytes).status ==
+           engine::files::ReadStatus::Ok;
 }
 
 bool getIfStoreDataExists() {
-    return getIfFileExists(kRecordFile);
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(recordPath(), ec));
 }
 
 void cacheInitialStoreData() {
@@ -113,10 +311,30 @@ void cacheInitialStoreData() {
 }
 
 Json getStoreData() {
-    if (!getIfStoreDataExists()) cacheInitialStoreData();
-    std::optional<Json> r = loadData(kRecordFile);
-    if (r && r->is_object()) return *r;
-    if (getIfStoreDataExists()) setAsideCorrupt();
+    const fs::path path = recordPath();
+    Decoded d = decodeFile(path);
+    if (d.outcome == Outcome::Decoded && !d.value.is_object()) {
+        d.outcome = Outcome::Undecodable;
+        d.reason = "not a JSON object";
+    }
+    switch (d.outcome) {
+    case Outcome::Decoded:
+        held.reset();
+        return std::move(d.value);
+    case Outcome::Unreadable:
+        if (!isHeld(path)) {
+            engine::console::print("PLAYER RECORD CANNOT BE READ: " + path.string() + " (" + d.reason +
+                                   "); playing on with a fresh record that is not saved over it");
+            held = HeldRecord{path, initialRecord()};
+        }
+        return held->record;
+    case Outcome::Undecodable:
+        setAsideCorrupt(d.reason);
+        break;
+    case Outcome::Missing:
+        break;
+    }
+    held.reset();
     // When even the fresh record cannot be written the game still goes on with it.
     Json fresh = initialRecord();
     saveShopData(fresh);
@@ -128,10 +346,15 @@ Json getUserData() {
 }
 
 bool saveShopData(const Json& record) {
+    if (isHeld(recordPath())) {
+        held->record = record;
+        return false;
+    }
     return saveData(record, kRecordFile);
 }
 
 void deleteUserData() {
+    held.reset();
     std::error_code ec;
     fs::remove(recordPath(), ec);
 }
@@ -148,12 +371,12 @@ bool isPrizeAwarded(const Json& record, int number) {
 }
 
 int levelOf(const Json& record) {
-    auto it = record.find("currentLevel");
-    if (it == record.end() || !it->is_number()) return 1;
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < 1) return 1;
-    if (v > 1e9) return 1000000000;
-    return static_cast<int>(std::floor(v));
+    const std::optional<double> v = storedLevel(record);
+    if (!v) return 1;
+    // Levels beyond the int range stay in the record as they are; they only need to compare
+    // above the last board space.
+    if (*v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(*v);
 }
 
 int getUserLevel() {
@@ -162,7 +385,21 @@ int getUserLevel() {
 
 void incrementLevel() {
     Json r = getStoreData();
-    r["currentLevel"] = levelOf(r) + 1;
+    const std::optional<double> v = storedLevel(r);
+    auto it = r.find("currentLevel");
+    if (!v) {
+        r["currentLevel"] = levelOf(r) + 1;
+    } else if (it->is_number_unsigned()) {
+        const auto n = it->get<std::uint64_t>();
+        if (n < std::numeric_limits<std::uint64_t>::max()) *it = n + 1;
+    } else if (it->is_number_integer()) {
+        const auto n = it->get<std::int64_t>();
+        if (n < std::numeric_limits<std::int64_t>::max()) *it = n + 1;
+    } else if (*v < 9007199254740992.0) { // 2^53: below it whole doubles still count in ones
+        *it = static_cast<std::int64_t>(*v) + 1;
+    } else {
+        *it = *v; // too large to count in ones: kept as it is, never lowered
+    }
     saveShopData(r);
 }
 

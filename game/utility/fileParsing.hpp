@@ -19,24 +19,31 @@ inline constexpr const char* kRecordFile = "userShopData.json";
 // Seeds the shared random generator from the clock (whole seconds) and discards three draws.
 void load();
 
-// The decoded file, or nothing when it is missing or cannot be decoded. Without a directory
-// the documents directory is used.
+// The decoded file, or nothing when it is missing, cannot be read or cannot be decoded. Only
+// regular files of at most a few megabytes, nested at most 32 levels deep, are decoded.
+// Without a directory the documents directory is used.
 std::optional<Json> loadData(const std::string& file, const std::optional<std::filesystem::path>& dir = {});
 // Writes the value to the documents directory. The write goes to a temporary file in the same
 // directory, is flushed to disk and then renamed over the old file, so a failure at any point
-// leaves the previous content whole. Returns false (and changes nothing) when it fails.
+// leaves the previous content whole; the folder is flushed after the rename. When the folder
+// refuses the temporary file but the file itself is writable, the file is rewritten in place
+// (flushed). Returns false, with one console line naming the file and the reason, when the
+// save fails.
 bool saveData(const Json& value, const std::string& file);
 bool getIfFileExists(const std::string& file, const std::optional<std::filesystem::path>& dir = {});
 
 bool getIfStoreDataExists();
 void cacheInitialStoreData();
-// The record, created first when there is none. A record that cannot be decoded is moved
-// aside (as "userShopData.json.corrupt") and replaced by a fresh one.
+// The record, created first when there is none. A record that cannot be decoded (or is too
+// large) is moved aside (as "userShopData.json.corrupt") and replaced by a fresh one. A record
+// that exists but cannot be read is never overwritten: one console line, and the game plays
+// on with a fresh record held in memory, which saveShopData updates instead of the file.
 Json getStoreData();
 Json getUserData();
 bool saveShopData(const Json& record);
 void deleteUserData();
-// The level, read with sane values: whole, at least 1.
+// The level, read with sane values: whole, at least 1 (a numeric string counts as its number;
+// levels beyond the int range read as its largest value and are kept as stored).
 int getUserLevel();
 void incrementLevel();
 // A prize not yet owned, chosen uniformly and saved as owned; nothing when all are owned.

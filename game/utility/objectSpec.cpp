@@ -88,10 +88,28 @@ const std::map<std::string, std::vector<const char*>>& requiredFields() {
     return table;
 }
 
+// Positions, sizes, scales and counts beyond this are not layout data: they would overflow the
+// whole-pixel and count arithmetic that follows.
+constexpr double kLargestNumber = 1e6;
+constexpr double kMostAnimationFrames = 1000;
+
+bool inRange(const Json& v) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::abs(d) <= kLargestNumber;
+}
+
+std::string outOfRange(const std::string& field) {
+    return "field \"" + field + "\" is out of range (beyond " +
+           std::to_string(static_cast<int>(kLargestNumber)) + ")";
+}
+
 // Field types shared by every spec, including the nested image specs.
 std::optional<std::string> checkTypes(const Json& spec, const std::string& prefix) {
-    for (const char* k : kNumberKeys)
-        if (has(spec, k) && !spec[k].is_number()) return "field \"" + prefix + k + "\" is not a number";
+    for (const char* k : kNumberKeys) {
+        if (!has(spec, k)) continue;
+        if (!spec[k].is_number()) return "field \"" + prefix + k + "\" is not a number";
+        if (!inRange(spec[k])) return outOfRange(prefix + k);
+    }
     for (const char* k : kStringKeys)
         if (has(spec, k) && !spec[k].is_string()) return "field \"" + prefix + k + "\" is not a string";
     if (has(spec, "color")) {
@@ -132,6 +150,7 @@ std::optional<std::string> check(const Json& spec) {
         for (const char* k : {"width", "height", "xPos", "yPos"}) {
             if (!has(h, k)) return std::string("missing field \"hitbox.") + k + "\"";
             if (!h[k].is_number()) return std::string("field \"hitbox.") + k + "\" is not a number";
+            if (!inRange(h[k])) return outOfRange(std::string("hitbox.") + k);
         }
         if (has(h, "dispatch") && !h["dispatch"].is_string())
             return std::string("field \"hitbox.dispatch\" is not a string");
@@ -140,6 +159,7 @@ std::optional<std::string> check(const Json& spec) {
         const double frames = spec["frames"].get<double>();
         if (frames < 1 || frames != std::floor(frames))
             return std::string("field \"frames\" is not a whole number of at least 1");
+        if (frames > kMostAnimationFrames) return std::string("field \"frames\" is more than 1000");
         if (str(spec, "style") == "bounce" && frames < 2)
             return std::string("a \"bounce\" animation needs at least 2 frames");
     }

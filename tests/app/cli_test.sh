@@ -27,11 +27,25 @@ grep -q '"name": *"adBanner"' "$work/ads.json" || fail "no banner over the menu"
   fail "ads off"
 grep -q '"overlay"' "$work/noads.json" && fail "an ad with --ads off"
 
-for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes" "--draw sideways"; do
+# Input files: times beyond the limit, and files that are not regular files, are refused.
+printf '1e12 tap 384 690\n' >"$work/far.txt"
+printf '0 drag 1 1 2 2 1e10\n' >"$work/long.txt"
+mkfifo "$work/fifo.txt"
+for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes" \
+  "--input $work/far.txt" "--input $work/long.txt" "--input $work/fifo.txt" "--input /dev/zero" "--draw sideways"; do
   # shellcheck disable=SC2086
   "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
   rc=$?
   [[ $rc -eq 2 ]] || fail "'$bad' exited $rc, not 2"
   [[ -s "$work/bad.txt" ]] || fail "'$bad' said nothing"
 done
+# A screenshot that cannot be written (a full disk) fails with one line.
+if [[ -w /dev/full ]]; then
+  "$exe" --headless --frames 1 --data-dir "$work/data" --screenshot /dev/full >"$work/full.txt" 2>&1
+  rc=$?
+  [[ $rc -eq 1 ]] || fail "a screenshot to a full disk exited $rc, not 1"
+  grep -q 'SCREENSHOT NOT WRITTEN: /dev/full' "$work/full.txt" || fail "a failed screenshot said nothing"
+else
+  echo "cli: /dev/full is not writable here; the full-disk screenshot check is skipped"
+fi
 echo "cli: all checks passed"

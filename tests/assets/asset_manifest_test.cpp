@@ -2,7 +2,11 @@
 // every named picture exists at its drawn size, and each layout holds the objects, types and
 // events its screen reaches for, placed so that they line up with the art.
 #include "config/adPromo.hpp"
+#include "config/coinrollGeometry.hpp"
+#include "config/pinballGeometry.hpp"
+#include "config/plinkoGeometry.hpp"
 #include "config/sharedGeometry.hpp"
+#include "config/wheelGeometry.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -89,6 +93,7 @@ std::vector<Named> namedPictures() {
     v.push_back({game::adPromo::kBannerImage, game::adPromo::kBannerWidth, game::adPromo::kBannerHeight});
     v.push_back({game::adPromo::kInterstitialImage, game::adPromo::kCardWidth, game::adPromo::kCardHeight});
     v.push_back({game::adPromo::kCloseImage, game::adPromo::kCloseSize, game::adPromo::kCloseSize});
+    v.push_back({"assets/images/pinball/pinball_ball.png", 30, 30});
     return v;
 }
 
@@ -163,7 +168,9 @@ bool isImageType(const std::string& t) {
            t == "hitbox_object";
 }
 
-const std::array<const char*, 4> kLayoutPaths{"menu/menu", "menu/map", "gameplay/claw", "gameplay/machine"};
+const std::array<const char*, 7> kLayoutPaths{"menu/menu",        "menu/map",   "gameplay/claw",
+                                              "gameplay/machine", "game/wheel", "game/coinroll",
+                                              "game/plinko"};
 
 TEST(Layouts, AreWellFormedAndEveryObjectHasTheFieldsItsTypeNeeds) {
     for (const char* path : kLayoutPaths) {
@@ -201,6 +208,17 @@ TEST(Layouts, PicturesTheyNameExistAtTheSizeTheyAreDrawn) {
     for (const char* path : kLayoutPaths) {
         const json layout = loadLayout(path);
         for (const auto& spec : layout["display_objects"]) {
+            // An animation names a prefix: its frames are the prefix, 1 to "frames", and ".png".
+            if (spec.value("type", "") == "animation") {
+                for (int i = 1; i <= spec.value("frames", 0); ++i) {
+                    const std::string file = spec.value("filename", "") + std::to_string(i) + ".png";
+                    SCOPED_TRACE(std::string(path) + ": " + file);
+                    const auto px = pngSize(kResources / file);
+                    ASSERT_TRUE(px.has_value()) << "missing frame";
+                    EXPECT_TRUE(fitsDrawnSize(*px, spec["width"], spec["height"]));
+                }
+                continue;
+            }
             for (const char* key : {"filename", "toggleOn", "toggleOff"}) {
                 if (!spec.contains(key)) continue;
                 const std::string file = spec[key];
@@ -364,6 +382,154 @@ TEST(MachineLayout, HoldsTheTopTheChuteTheControlsAndThePauseButton) {
     expectOnScreen(layout, "gameplay/machine");
 }
 
+// The board picture is drawn from the same numbers as the scene's bodies; the layout must put
+// the coin, its rail's bulbs and the buttons where the picture expects them.
+TEST(PlinkoLayout, PlacesTheCoinTheLightsAndTheButtonsWhereTheBoardIsDrawnForThem) {
+    namespace pg = game::plinkoGeometry;
+    const json layout = loadLayout("game/plinko");
+    ASSERT_FALSE(layout.is_discarded());
+    const json* coin = byName(layout, "coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ((*coin)["type"], "image");
+    EXPECT_EQ((*coin)["xPos"], pg::kCoinHome.x);
+    EXPECT_EQ((*coin)["yPos"], pg::kCoinHome.y);
+    EXPECT_EQ((*coin)["width"], pg::kCoinSize); // the body is a circle of half this
+    EXPECT_EQ((*coin)["height"], pg::kCoinSize);
+    EXPECT_GE(pg::kCoinHome.x, pg::kDragMinX);
+    EXPECT_LE(pg::kCoinHome.x, pg::kDragMaxX);
+
+    const json* lights = byName(layout, "lights");
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ((*lights)["type"], "animation");
+    EXPECT_EQ((*lights)["frames"], pg::kLightsFrames);
+    EXPECT_EQ((*lights)["xPos"], pg::kLightsCentre.x);
+    EXPECT_EQ((*lights)["yPos"], pg::kLightsCentre.y);
+    EXPECT_EQ((*lights)["width"], pg::kLightsSize.width);
+    EXPECT_EQ((*lights)["height"], pg::kLightsSize.height);
+
+    const struct {
+        const char* event;
+        pg::Point at;
+    } buttons[] = {{"home_hit", pg::kHomeButton}, {"options_hit", pg::kPauseButton}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.event);
+        const auto senders = byEvent(layout, b.event);
+        ASSERT_EQ(senders.size(), 1u);
+        EXPECT_TRUE(isButtonType((*senders[0])["type"]));
+        EXPECT_EQ((*senders[0])["xPos"], b.at.x);
+        EXPECT_EQ((*senders[0])["yPos"], b.at.y);
+        // Below the shelf the coins land on, clear of the score.
+        const Bounds box = screenBounds(*senders[0]);
+        EXPECT_GT(box.yMin, pg::kGroundTop);
+        EXPECT_FALSE(overlaps(box, {pg::kScoreCentre.x - 64, pg::kScoreCentre.y - 36, pg::kScoreCentre.x + 64,
+                                    pg::kScoreCentre.y + 38}));
+    }
+    expectOnScreen(layout, "game/plinko");
+}
+
+// The wheel turns about the centre the art was drawn for, under the pointer its tip was drawn for.
+TEST(WheelLayout, HoldsTheWheelThePointerAndItsButtonsWhereTheArtExpectsThem) {
+    namespace wg = game::wheelGeometry;
+    const json layout = loadLayout("game/wheel");
+    ASSERT_FALSE(layout.is_discarded());
+    for (const char* name : {"wheel", "wheel_blur"}) {
+        const json* spec = byName(layout, name);
+        ASSERT_NE(spec, nullptr) << name;
+        EXPECT_EQ((*spec)["xPos"], wg::kWheelCentre.x) << name;
+        EXPECT_EQ((*spec)["yPos"], wg::kWheelCentre.y) << name;
+        EXPECT_EQ((*spec)["width"], wg::kWheelPictureSize) << name;
+        EXPECT_EQ((*spec)["height"], wg::kWheelPictureSize) << name;
+        EXPECT_FALSE(spec->contains("anchorX")) << name << " must turn about its centre";
+    }
+    const json* wedge = byName(layout, "wedge");
+    ASSERT_NE(wedge, nullptr);
+    EXPECT_EQ((*wedge)["width"], wg::kWedgeSize.width);
+    EXPECT_EQ((*wedge)["height"], wg::kWedgeSize.height);
+    const auto tip = wg::wedgeTipInPicture();
+    EXPECT_TRUE(tip.x > 0 && tip.x < wg::kWedgeSize.width && tip.y > 0 && tip.y < wg::kWedgeSize.height);
+    EXPECT_GT(wg::kPointerTipRadius, wg::kBandInnerRadius);
+    EXPECT_LT(wg::kPointerTipRadius, wg::kRimInnerRadius);
+
+    const json* spin = byName(layout, "spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ((*spin)["dispatch"], "spin_hit");
+    for (const char* event : {"spin_hit", "options_hit", "map_hit"}) {
+        const auto senders = byEvent(layout, event);
+        ASSERT_EQ(senders.size(), 1u) << event;
+        EXPECT_TRUE(isButtonType((*senders[0])["type"])) << event;
+        // The scene shows a banner at the bottom.
+        EXPECT_LT(screenBounds(*senders[0]).yMax, geo::kDesignHeight - game::adPromo::kBannerHeight) << event;
+    }
+    expectOnScreen(layout, "game/wheel");
+}
+
+// The holes, walls, blocker and chute stand where the shared field geometry (and so the art and
+// the laid-out lanes) puts them, the holes with their scores.
+TEST(CoinrollLayout, HoldsTheFieldWhereItsGeometrySaysAndThreeButtonsAboveTheBanner) {
+    namespace cg = game::coinrollGeometry;
+    const json layout = loadLayout("game/coinroll");
+    ASSERT_FALSE(layout.is_discarded());
+    auto expectAt = [&](const std::string& name, double x, double y, double w, double h) -> const json* {
+        const json* spec = byName(layout, name);
+        EXPECT_NE(spec, nullptr) << name;
+        if (!spec) return nullptr;
+        EXPECT_EQ((*spec)["type"], "image") << name;
+        EXPECT_DOUBLE_EQ((*spec)["xPos"].get<double>(), x) << name;
+        EXPECT_DOUBLE_EQ((*spec)["yPos"].get<double>(), y) << name;
+        EXPECT_DOUBLE_EQ((*spec)["width"].get<double>(), w) << name;
+        EXPECT_DOUBLE_EQ((*spec)["height"].get<double>(), h) << name;
+        EXPECT_FALSE(spec->contains("anchorX") || spec->contains("xScale")) << name;
+        return spec;
+    };
+    for (size_t i = 0; i < cg::kHoles.size(); ++i) {
+        const auto& h = cg::kHoles[i];
+        if (const json* spec = expectAt("hole" + std::to_string(i + 1), h.x, h.y, cg::kHoleSize.width,
+                                        cg::kHoleSize.height)) {
+            EXPECT_EQ(spec->value("score", -1), h.score) << i + 1;
+        }
+    }
+    for (size_t i = 0; i < cg::kWalls.size(); ++i) {
+        const auto& w = cg::kWalls[i];
+        if (const json* spec = expectAt("wall" + std::to_string(i + 1), w.x, w.y, w.width, w.height)) {
+            EXPECT_DOUBLE_EQ(spec->value("rotation", 0.0), w.rotation) << i + 1;
+            EXPECT_FALSE(spec->contains("score")) << i + 1;
+        }
+    }
+    EXPECT_EQ(byName(layout, "hole16"), nullptr);
+    EXPECT_EQ(byName(layout, "wall10"), nullptr);
+    expectAt("blocker", cg::kBlockerStart.x, cg::kBlockerStart.y, cg::kBlockerSize.width,
+             cg::kBlockerSize.height);
+    expectAt("chute", cg::kChuteLayoutPos.x, cg::kChuteLayoutPos.y, cg::kChuteSize.width,
+             cg::kChuteSize.height);
+    for (const char* event : {"roll_hit", "options_hit", "map_hit"}) {
+        const auto senders = byEvent(layout, event);
+        ASSERT_EQ(senders.size(), 1u) << event;
+        EXPECT_TRUE(isButtonType((*senders[0])["type"])) << event;
+        EXPECT_LT(screenBounds(*senders[0]).yMax, geo::kDesignHeight - game::adPromo::kBannerHeight) << event;
+    }
+    expectOnScreen(layout, "game/coinroll");
+}
+
+TEST(CoinrollLayout, CoinAnimationHoldsOneSpinningCoinInTheChute) {
+    namespace cg = game::coinrollGeometry;
+    const json layout = loadLayout("game/coin_anim");
+    ASSERT_FALSE(layout.is_discarded());
+    ASSERT_EQ(layout["display_objects"].size(), 1u);
+    const json& coin = layout["display_objects"][0];
+    EXPECT_EQ(coin["type"], "animation");
+    EXPECT_EQ(coin["name"], "coin");
+    EXPECT_EQ(coin["xPos"], cg::kCoinStart.x);
+    EXPECT_EQ(coin["yPos"], cg::kCoinStart.y);
+    EXPECT_EQ(coin["frames"], cg::kCoinFrames);
+    EXPECT_LE(coin.value("loop_count", 0), 0) << "the coin spins for as long as it lives";
+    for (int i = 1; i <= cg::kCoinFrames; ++i) {
+        const std::string file = coin["filename"].get<std::string>() + std::to_string(i) + ".png";
+        const auto px = pngSize(kResources / file);
+        ASSERT_TRUE(px.has_value()) << file;
+        EXPECT_TRUE(fitsDrawnSize(*px, coin["width"], coin["height"])) << file;
+    }
+}
+
 // ---- shared geometry helpers --------------------------------------------------------------------
 
 TEST(SharedGeometry, LevelChoosesBoardSpaceAndBackground) {
@@ -448,6 +614,81 @@ TEST(ClawGeometry, ChuteCatchesEggsLetGoAtTheLeftEndOnly) {
     // The chute target lies inside the chute opening's column.
     const double tx = geo::kClawChuteTarget.x;
     EXPECT_TRUE(tx >= drop.xMin && tx <= drop.xMax);
+}
+
+// ---- pinball: the layout against what the scene reaches for and the shared geometry -----------
+
+namespace pg = game::pinballGeometry;
+
+TEST(PinballLayout, HoldsEveryObjectTheSceneReachesForAndPicturesThatExist) {
+    const json layout = loadLayout("game/pinball");
+    ASSERT_FALSE(layout.is_discarded());
+    std::vector<std::string> names = {"flipper_left", "flipper_right", "bumper_left_btn", "bumper_right_btn",
+                                      "hole1",        "hole2",         "double_label",    "spring1",
+                                      "spring2",      "bumper1",       "bumper2",         "bumper3",
+                                      "bumper6",      "bumper7",       "bumper8",         "bumper9"};
+    for (int i = 1; i <= 15; ++i)
+        names.push_back("wall" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i) {
+        names.push_back("left_bumper_box" + std::to_string(i));
+        names.push_back("right_bumper_box" + std::to_string(i));
+    }
+    for (const auto& name : names) {
+        const json* spec = byName(layout, name);
+        ASSERT_NE(spec, nullptr) << name;
+        // The scene sets walls and box bumpers back to scale 1 before their bodies are made, so
+        // a scale in the layout would be a size the table does not have.
+        EXPECT_FALSE(spec->contains("xScale")) << name;
+        const auto px = pngSize(kResources / (*spec)["filename"].get<std::string>());
+        EXPECT_TRUE(px.has_value()) << name;
+    }
+    // Holes and flippers carry no score: a ball that scores on one is not lost by it.
+    for (const char* name : {"hole1", "hole2", "flipper_left", "flipper_right"})
+        EXPECT_FALSE(byName(layout, name)->contains("score")) << name;
+    for (const char* name : {"bumper_left_btn", "bumper_right_btn"})
+        EXPECT_TRUE(isButtonType((*byName(layout, name))["type"])) << name;
+    const auto pause = byEvent(layout, "options_hit");
+    ASSERT_EQ(pause.size(), 1u);
+    EXPECT_TRUE(isButtonType((*pause[0])["type"]));
+    expectOnScreen(layout, "game/pinball");
+}
+
+// The flippers turn about their object's position, and the art draws each one round its body's
+// outline about that point: the layout must anchor them where the picture has the point.
+TEST(PinballLayout, FlippersAreAnchoredOnTheirTurningPoints) {
+    const json layout = loadLayout("game/pinball");
+    const std::pair<const char*, pg::PictureBox> flippers[] = {{"flipper_left", pg::kFlipperLeftPicture},
+                                                               {"flipper_right", pg::kFlipperRightPicture}};
+    for (const auto& [name, box] : flippers) {
+        SCOPED_TRACE(name);
+        const json& spec = *byName(layout, name);
+        EXPECT_NEAR(spec["anchorX"].get<double>(), box.anchorX(), 1e-3);
+        EXPECT_NEAR(spec["anchorY"].get<double>(), box.anchorY(), 1e-3);
+        EXPECT_EQ(spec["width"].get<double>(), box.width());
+        EXPECT_EQ(spec["height"].get<double>(), box.height());
+        const auto px = pngSize(kResources / spec["filename"].get<std::string>());
+        ASSERT_TRUE(px.has_value());
+        EXPECT_TRUE(fitsDrawnSize(*px, box.width(), box.height()));
+    }
+}
+
+// The waiting ball sits in the lane between the two walls nearest to it, clear of both.
+TEST(PinballLayout, TheBallWaitsInTheLaunchLane) {
+    const json layout = loadLayout("game/pinball");
+    const json& inner = *byName(layout, "wall6");
+    const json& outer = *byName(layout, "wall5");
+    const double innerFace = inner["xPos"].get<double>() + inner["height"].get<double>() / 2;
+    const double outerFace = outer["xPos"].get<double>() - outer["height"].get<double>() / 2;
+    EXPECT_NEAR(std::fabs(inner["rotation"].get<double>()), 90, 1e-6);
+    EXPECT_NEAR(std::fabs(outer["rotation"].get<double>()), 90, 1e-6);
+    EXPECT_GT(pg::kBallStart.x - pg::kBallRadius, innerFace);
+    EXPECT_LT(pg::kBallStart.x + pg::kBallRadius, outerFace);
+    for (const json* wall : {&inner, &outer}) {
+        const double top = (*wall)["yPos"].get<double>() - (*wall)["width"].get<double>() / 2;
+        const double bottom = (*wall)["yPos"].get<double>() + (*wall)["width"].get<double>() / 2;
+        EXPECT_LT(top, pg::kBallStart.y);
+        EXPECT_GT(bottom, pg::kPlungerTop);
+    }
 }
 
 } // namespace

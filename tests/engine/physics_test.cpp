@@ -69,6 +69,23 @@ BodyDef sensor(BodyType type = BodyType::Static) {
     return d;
 }
 
+// A scene's table: a floor at y 900 and a ball of radius 10 at (384, ballY), both in the view.
+ObjectRef floorAndBall(Physics& physics, const GroupRef& view, double ballY) {
+    auto floor = std::make_shared<RectShape>(300, 20);
+    floor->setPosition(384, 900);
+    view->insert(floor);
+    physics.addBody(floor, {});
+    auto ball = std::make_shared<RectShape>(20, 20);
+    ball->setPosition(384, ballY);
+    view->insert(ball);
+    BodyDef d;
+    d.type = BodyType::Dynamic;
+    d.shape = ShapeKind::Circle;
+    d.radius = 10;
+    physics.addBody(ball, d);
+    return ball;
+}
+
 } // namespace
 
 TEST(Physics, DynamicBodiesMoveTheirObjectsAndCodeMovesStaticBodies) {
@@ -295,18 +312,7 @@ TEST(Physics, BodiesKeepTheirPlacesWhileTheViewSlides) {
         ObjectRef ball;
         void create(const Fields&) override {
             rt->physics().start(0, 35);
-            auto floor = std::make_shared<RectShape>(300, 20);
-            floor->setPosition(384, 900);
-            view->insert(floor);
-            rt->physics().addBody(floor, {});
-            ball = std::make_shared<RectShape>(20, 20);
-            ball->setPosition(384, 700);
-            view->insert(ball);
-            BodyDef d;
-            d.type = BodyType::Dynamic;
-            d.shape = ShapeKind::Circle;
-            d.radius = 10;
-            rt->physics().addBody(ball, d);
+            ball = floorAndBall(rt->physics(), view, 700);
         }
         void hide() override { rt->physics().stop(); }
     };
@@ -328,6 +334,47 @@ TEST(Physics, BodiesKeepTheirPlacesWhileTheViewSlides) {
     rt->advance(1000);
     EXPECT_FALSE(rt->physics().isStarted());
     EXPECT_EQ(rt->physics().bodyCount(), 0u);
+}
+
+// Once a change away from a scene is asked for, its bodies stop: a ball about to land during
+// the slide out neither moves nor reports, and the next scene that starts the world runs it.
+TEST(Physics, TheSceneLeftReportsNothingWhileTheChangeRuns) {
+    auto rt = testing_support::makeRuntime();
+    struct Drop : Scene {
+        Runtime* rt = nullptr;
+        ObjectRef ball;
+        int landings = 0;
+        void create(const Fields&) override {
+            rt->physics().start(0, 35);
+            ball = floorAndBall(rt->physics(), view, 860);
+            ball->addEventListener(Physics::kCollisionEvent,
+                                   makeListener([this](const Event&) { ++landings; }));
+        }
+    };
+    Drop* drop = nullptr;
+    rt->scenes().registerScene("drop", [&] {
+        auto d = std::make_unique<Drop>();
+        d->rt = rt.get();
+        drop = d.get();
+        return d;
+    });
+    rt->scenes().registerScene("empty", [] { return std::make_unique<Scene>(); });
+    rt->scenes().recycleOnSceneChange = false;
+    rt->scenes().gotoScene("drop", Effect::None);
+    rt->frame();
+    ASSERT_NE(drop, nullptr);
+    const double y = drop->ball->y;
+    rt->scenes().gotoScene("empty", Effect::SlideRight);
+    rt->advance(1000);
+    EXPECT_EQ(drop->landings, 0);
+    EXPECT_EQ(drop->ball->y, y);
+    EXPECT_TRUE(rt->physics().isPaused());
+
+    // Back on the kept scene, its world runs again and the ball lands.
+    rt->scenes().gotoScene("drop", Effect::None);
+    rt->advance(1000);
+    EXPECT_FALSE(rt->physics().isPaused());
+    EXPECT_GE(drop->landings, 1);
 }
 
 TEST(Physics, PauseStopAndBadInput) {

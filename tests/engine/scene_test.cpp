@@ -86,3 +86,41 @@ TEST(Scenes, UnknownSceneStaysAndTouchesWaitForTheTransition) {
     rt->frame();
     EXPECT_EQ(taps, 0);
 }
+
+// A change asked for at any step of a frame stops the scene left in that frame: its tweens,
+// timers and listeners of its tags do not run, even when they fall due in the same frame.
+TEST(Scenes, NothingOfTheSceneLeftRunsOnceAChangeIsAsked) {
+    auto rt = testing_support::makeRuntime();
+    for (const char* n : {"a", "b"})
+        rt->scenes().registerScene(n, [n] {
+            auto s = std::make_unique<Probe>(n);
+            s->tags = {std::string(n) + "-tag"};
+            return s;
+        });
+    rt->scenes().recycleOnSceneChange = false;
+    ASSERT_TRUE(rt->scenes().gotoScene("a", Effect::None));
+    rt->frame();
+    std::vector<std::string> ran;
+    std::vector<std::string> leaving;
+    rt->bus().addEventListener("sceneLeaving",
+                               makeListener([&](const Event& e) { leaving.push_back(e.string("tag")); }));
+
+    // Due in the next frame: a delay that asks for the change, then one of the scene's own.
+    rt->tweens().delay({.time = 30, .onComplete = [&] {
+                            ran.push_back("asks");
+                            rt->scenes().gotoScene("b", Effect::Fade);
+                        }});
+    rt->tweens().delay({.time = 30, .tag = "a-tag", .onComplete = [&] { ran.push_back("a-tween"); }});
+    rt->timers().performWithDelay(
+        40, [&] { ran.push_back("a-timer"); }, 1, "a-tag");
+    rt->tweens().delay({.time = 60, .tag = "a-tag", .onComplete = [&] { ran.push_back("a-later"); }});
+    rt->advance(1000);
+    EXPECT_EQ(ran, std::vector<std::string>{"asks"});
+    EXPECT_EQ(leaving, std::vector<std::string>{"a-tag"});
+    EXPECT_EQ(rt->scenes().currentSceneName(), "b");
+
+    // A kept scene entered again picks up where it stopped.
+    rt->scenes().gotoScene("a", Effect::None);
+    rt->advance(100);
+    EXPECT_EQ(ran, (std::vector<std::string>{"asks", "a-timer", "a-later"}));
+}

@@ -4,6 +4,9 @@
 #include "GameFixture.hpp"
 
 #include "engine/Input.hpp"
+#include "main/globals.hpp"
+#include "scenes/scene_map.hpp"
+#include "utility/fileParsing.hpp"
 
 #include <cmath>
 #include <map>
@@ -58,6 +61,33 @@ protected:
             pts.push_back({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
         }
         return pts;
+    }
+    // Prizes the player record on disk says are owned.
+    int owned() {
+        const auto r = game::fileParsing::getUserData();
+        int n = 0;
+        for (int i = 1; i <= game::NUM_PRIZES; ++i)
+            n += game::fileParsing::isPrizeAwarded(r, i);
+        return n;
+    }
+    // On the map: a tap on the token opens the picker wheel, a clockwise flick spins it.
+    void spinMapWheel(double fromDegrees = 20) {
+        auto& map = static_cast<game::scene_map&>(*runtime->scenes().currentScene());
+        tapObject(map.token());
+        runtime->advance(500);
+        drag(arc(map.wheel()->localToContent(0, 0), 200, fromDegrees, fromDegrees + 60, 5));
+    }
+    // Enters the map at a level with only one game left in the cycle, and spins into that game.
+    void spinIntoOnly(const std::string& gameKey, int level) {
+        auto r = game::fileParsing::getUserData();
+        r["currentLevel"] = level;
+        game::fileParsing::saveShopData(r);
+        go("scene_map");
+        game::listPlayedGames.emplace();
+        for (const char* key : {"pinball", "coinroll", "plinko", "wheel", "claw"})
+            if (key != gameKey) game::listPlayedGames->push_back(key);
+        spinMapWheel();
+        ASSERT_TRUE(runUntilScene("scene_" + gameKey, 8000));
     }
     void go(const std::string& bare) {
         game::changeScene(bare);

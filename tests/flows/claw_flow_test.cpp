@@ -3,6 +3,7 @@
 #include "config/sharedGeometry.hpp"
 #include "gameplay/claw.hpp"
 #include "gameplay/machine.hpp"
+#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "scenes/scene_claw.hpp"
@@ -56,27 +57,25 @@ protected:
         for (const auto& e : machine::eggs())
             e->dropped = true; // never grabbed, never carried
     }
-    int owned() {
-        const auto r = fileParsing::getUserData();
-        int n = 0;
-        for (int i = 1; i <= NUM_PRIZES; ++i)
-            n += fileParsing::isPrizeAwarded(r, i);
-        return n;
+    // Lets the first n eggs go over the chute's opening, one per frame: each goes down.
+    void sendDownTheChute(size_t n) {
+        const engine::Vec2 chute = centre(machine::asset("drop_area"));
+        const auto layer = machine::eggLayer();
+        const auto eggs = machine::eggs();
+        ASSERT_GE(eggs.size(), n);
+        for (size_t i = 0; i < n; ++i) {
+            eggs[i]->image->setPosition(chute.x - layer->x, chute.y - layer->y);
+            eggs[i]->hitbox->setPosition(chute.x - layer->x, chute.y - layer->y);
+            claw::setItem(eggs[i]);
+            rt().bus().dispatchEvent("activate_claw");
+            rt().frame();
+            eggs[i]->dropped = false; // on its way down: not let go again
+        }
     }
 };
 
 TEST_F(ClawFlow, PlayedByTouchFromTheMapToThreePrizesAndBack) {
-    auto r = fileParsing::getUserData();
-    r["currentLevel"] = 5;
-    fileParsing::saveShopData(r);
-    go("scene_map");
-    auto& map = static_cast<scene_map&>(*rt().scenes().currentScene());
-    listPlayedGames =
-        std::vector<std::string>{"pinball", "coinroll", "plinko", "wheel"}; // only the claw is left
-    tapObject(map.token());
-    rt().advance(500);
-    drag(arc(map.wheel()->localToContent(0, 0), 200, 20, 80, 5));
-    ASSERT_TRUE(runUntilScene("scene_claw", 8000));
+    spinIntoOnly("claw", 5);
     EXPECT_TRUE(listPlayedGames->empty()); // the cycle is complete
 
     for (int attempt = 0; attempt < 40 && count("item_dropped") < 3; ++attempt) {
@@ -285,4 +284,79 @@ TEST_F(ClawFlow, ControlSteersWithinItsTravelAndStopsItsSound) {
     EXPECT_EQ(count("stop_sound"), 2);
     EXPECT_FALSE(isPlayingClawMoveSound);
     EXPECT_EQ(control()->x, control()->props["originalX"].asNumber()); // back at rest
+}
+
+// Quitting stops the claw scene in the frame of the tap: what falls due in that same frame (the
+// end of the 500 ms wait, an award of the win popup) does not happen.
+class ClawQuitFrames : public ClawFlow {
+protected:
+    engine::ObjectRef pauseButton(const std::string& name) {
+        if (auto popup = optionsMenu::group())
+            for (const auto& c : popup->children())
+                if (c->name == name) return c;
+        return nullptr;
+    }
+    void winThree() {
+        sendDownTheChute(3);
+        while (count("item_dropped") < 3)
+            rt().frame();
+    }
+};
+
+TEST_F(ClawQuitFrames, QuitInThePausePopupOnTheFrameTheWaitEnds) {
+    enterClaw();
+    const int level = fileParsing::getUserLevel();
+    winThree();
+    rt().advance(500 - 1000.0 / 30); // the wait ends in the next frame
+    rt().bus().dispatchEvent("options_hit");
+    auto quit = pauseButton("quit");
+    ASSERT_TRUE(quit);
+    tapObject(quit);
+    EXPECT_FALSE(winMenu::group());
+    ASSERT_TRUE(runUntilScene("scene_map"));
+    EXPECT_EQ(fileParsing::getUserLevel(), level);
+}
+
+TEST_F(ClawQuitFrames, QuitInTheWinPopupOnTheFrameOfTheThirdAward) {
+    // First visit: how many frames after the popup opens the third prize is awarded.
+    auto openPopup = [&] {
+        enterClaw();
+        winThree();
+        while (!winMenu::group())
+            rt().frame();
+    };
+    openPopup();
+    int frames = 0;
+    while (owned() < 3 && frames < 1000) {
+        rt().frame();
+        ++frames;
+    }
+    ASSERT_EQ(owned(), 3);
+    go("scene_map");
+
+    // Second visit: quit is tapped in exactly that frame.
+    openPopup();
+    for (int i = 1; i < frames; ++i)
+        rt().frame();
+    ASSERT_EQ(owned(), 5);
+    ASSERT_TRUE(winMenu::quitButton()->isVisible);
+    tapObject(winMenu::quitButton());
+    ASSERT_TRUE(runUntilScene("scene_map"));
+    rt().advance(3000);
+    EXPECT_EQ(owned(), 5);
+}
+
+TEST_F(ClawFlow, AnEggDownTheChuteDuringTheWaitIsNotPartOfTheWin) {
+    enterClaw();
+    sendDownTheChute(4); // the fourth is announced one frame after the third
+    rt().advance(1400);
+    ASSERT_EQ(count("item_dropped"), 4);
+    rt().advance(500);
+    ASSERT_TRUE(winMenu::group());
+    int shown = 0;
+    for (const auto& c : winMenu::group()->children())
+        shown += c->name.rfind("egg", 0) == 0;
+    EXPECT_EQ(shown, 3);
+    rt().advance(6000);
+    EXPECT_EQ(owned(), 3);
 }

@@ -231,7 +231,8 @@ TEST_F(MapFlow, HomeLeavesForTheMenu) {
 TEST_F(MenuFlow, MenuMusicKeepsPlayingAcrossAVisitToTheMap) {
     auto musicStarts = [this] {
         int n = 0;
-        for (const auto& p : audio->plays) n += p.channel == engine::Audio::kChannels;
+        for (const auto& p : audio->plays)
+            n += p.channel == engine::Audio::kChannels;
         return n;
     };
     EXPECT_EQ(musicStarts(), 1); // asked for when the menu was first shown

@@ -69,3 +69,16 @@ TEST_F(Registry, OtherTagsAreOtherRecordsAndRemovalGoesByTagOrName) {
     eventManager::removeAllEvents("nobody"); // matches nothing: nothing happens
     EXPECT_TRUE(cap.lines().empty());
 }
+
+TEST_F(Registry, ASecondStartReplacesTheFirst) {
+    eventManager::initialize();
+    engine::console::Capture cap;
+    eventManager::addListener("play_hit", counting, "mainmenu");
+    EXPECT_TRUE(cap.lines().empty());
+    rt().bus().dispatchEvent("play_hit");
+    EXPECT_EQ(calls, 1);
+    eventManager::removeAllEvents("mainmenu");
+    rt().bus().dispatchEvent("play_hit");
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(eventManager::records().empty());
+}

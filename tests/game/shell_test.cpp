@@ -109,6 +109,24 @@ TEST_F(Shell, HandOffWaits200msAfterItsEntryTransition) {
     EXPECT_NEAR(entered - transitionEnd, 200, 1e-6);
 }
 
+// A hand-off with nowhere to go must not strand the player on the empty hand-off scene.
+TEST_F(Shell, HandOffWithNoSuchTargetSaysSoAndReturnsToTheMap) {
+    start();
+    for (const char* target : {"scene_nowhere", "scene_clean"}) {
+        SCOPED_TRACE(target);
+        TARGET_SCENE = target;
+        changeScene("scene_clean");
+        engine::console::Capture cap;
+        ASSERT_TRUE(runUntilScene("scene_clean"));
+        ASSERT_TRUE(runUntilScene("scene_map", 1000));
+        EXPECT_EQ(cap.count("SCENE NOT FOUND: scenes." + std::string(target) + " (back to scenes.scene_map)"),
+                  1u)
+            << (cap.lines().empty() ? "" : cap.lines().front());
+        rt().advance(1000);
+        EXPECT_EQ(scene(), "scenes.scene_map");
+    }
+}
+
 TEST_F(Shell, UnknownSceneWritesOneLineAndStays) {
     start();
     engine::console::Capture cap;

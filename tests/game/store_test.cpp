@@ -103,7 +103,7 @@ TEST_F(Store, WrongTypedValuesAreReadSanely) {
         const char* level;
         int expected;
     };
-    for (const Case& c : {Case{"\"12\"", 1}, Case{"0", 1}, Case{"-4", 1}, Case{"7.8", 7}, Case{"null", 1},
+    for (const Case& c : {Case{"\"12\"", 12}, Case{"0", 1}, Case{"-4", 1}, Case{"7.8", 7}, Case{"null", 1},
                           Case{"{}", 1}, Case{"3", 3}}) {
         writeFile(record(),
                   std::string("{\"currentLevel\": ") + c.level + ", \"prize5\": \"yes\", \"prize6\": []}");

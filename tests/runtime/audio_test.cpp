@@ -113,7 +113,10 @@ TEST_F(AudioTest, ChannelsPlayLoopStopAndKeepTheirVolume) {
     audio.setVolume(6, 7); // clamped
     EXPECT_DOUBLE_EQ(audio.volume(5), 0.25);
     EXPECT_DOUBLE_EQ(audio.volume(6), 1.0);
-    EXPECT_EQ(Mix_Volume(5, -1), MIX_MAX_VOLUME / 4);
+    // The mixer's channel volume keeps the headroom: a quarter of the channel gain.
+    EXPECT_EQ(Mix_Volume(5, -1),
+              static_cast<int>(std::lround(0.25 * MixerAudio::kChannelGain * MIX_MAX_VOLUME)));
+    EXPECT_EQ(Mix_Volume(6, -1), static_cast<int>(std::lround(MixerAudio::kChannelGain * MIX_MAX_VOLUME)));
     EXPECT_DOUBLE_EQ(audio.volume(2), 1.0);
 }
 

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -163,6 +168,10 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
         {"10 drag 1 2 3 4\n", "line 1: drag takes X1 Y1 X2 Y2 DURATION_MS"},
         {"10 drag 1 2 3 4 -1\n", "line 1: the drag's duration must be 0 or more"},
         {"10\n", "line 1: expected an action after the time"},
+        {"1e12 tap 1 2\n", "line 1: the time must be at most 3600000 ms"},
+        {"1e308 tap 1 2\n", "line 1: the time must be at most 3600000 ms"},
+        {"0 drag 1 2 3 4 1e10\n", "line 1: the drag must end by 3600000 ms"},
+        {"3599000 drag 1 2 3 4 1001\n", "line 1: the drag must end by 3600000 ms"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -171,7 +180,17 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
     }
     std::string error;
     EXPECT_FALSE(InputScript::load("/no/such/script.txt", error, kFrameMs));
-    EXPECT_EQ(error, "cannot read /no/such/script.txt");
+    EXPECT_EQ(error, "cannot read /no/such/script.txt (No such file or directory)");
+    // Neither a FIFO (it would block) nor a device (it never ends) is read.
+    const auto fifo =
+        std::filesystem::temp_directory_path() / ("pea-input-fifo-" + std::to_string(::getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(InputScript::load(fifo, error, kFrameMs));
+    EXPECT_EQ(error, "cannot read " + fifo.string() + " (it is not a regular file)");
+    std::filesystem::remove(fifo);
+    EXPECT_FALSE(InputScript::load("/dev/zero", error, kFrameMs));
+    EXPECT_EQ(error, "cannot read /dev/zero (it is not a regular file)");
 }
 
 } // namespace

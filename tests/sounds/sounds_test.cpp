@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include "engine/platform/MixerAudio.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,3 +206,54 @@ TEST(Fonts, BothFontsOpenAndHaveTheirGlyphs) {
 }
 
 } // namespace
+
+namespace {
+
+int peakOf(const std::vector<double>& v) {
+    double p = 0;
+    for (double x : v)
+        p = std::max(p, std::abs(x));
+    return static_cast<int>(p);
+}
+
+// Two sounds started in the same frame, summed sample by sample as the mixer adds them.
+std::vector<double> together(const Pcm& a, const Pcm& b) {
+    std::vector<double> sum(std::max(a.samples.size(), b.samples.size()), 0.0);
+    for (std::size_t i = 0; i < a.samples.size(); ++i)
+        sum[i] += a.samples[i];
+    for (std::size_t i = 0; i < b.samples.size(); ++i)
+        sum[i] += b.samples[i];
+    return sum;
+}
+
+} // namespace
+
+// The loudest moment the game makes: the claw button's click and the claw's release start in the
+// same frame while the machine hums and the music plays. At the mixer's channel gain their sum
+// (taking the hum and the music at their own peaks, whatever their phase) stays below full scale.
+TEST_F(Sounds, TheLoudestCombinationStaysBelowFullScale) {
+    const std::vector<double> press = together(load("button_click.wav"), load("claw_detach.wav"));
+    auto peak = [](const Pcm& p) {
+        int m = 0;
+        for (auto v : p.samples)
+            m = std::max(m, std::abs(int(v)));
+        return m;
+    };
+    const double worst = peakOf(press) + peak(load("machine.wav")) + peak(load("music_background.mp3"));
+    const double mixed = worst * engine::platform::MixerAudio::kChannelGain;
+    EXPECT_LT(dbfs(mixed), -0.5) << "unscaled worst case " << dbfs(worst) << " dBFS";
+    // With one sound alone, the gain still leaves it well audible.
+    EXPECT_GT(engine::platform::MixerAudio::kChannelGain, 0.25);
+}
+
+TEST_F(Sounds, TheMusicHasNoOffset) {
+    const Pcm music = load("music_background.mp3");
+    ASSERT_GT(music.frames(), 0u);
+    for (int c = 0; c < 2; ++c) {
+        double sum = 0;
+        for (std::size_t f = 0; f < music.frames(); ++f)
+            sum += music.at(f, c);
+        const double mean = sum / static_cast<double>(music.frames()) / 32768.0;
+        EXPECT_LT(std::abs(mean), 0.002) << "channel " << c;
+    }
+}

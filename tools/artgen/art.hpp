@@ -26,7 +26,11 @@ void addPopupArt(std::vector<Picture>& out);
 void addEggArt(std::vector<Picture>& out);
 void addClawArt(std::vector<Picture>& out);
 void addPrizeArt(std::vector<Picture>& out);
+void addWheelArt(std::vector<Picture>& out);
 void addAdArt(std::vector<Picture>& out);
+void addPlinkoArt(std::vector<Picture>& out);
+void addCoinrollArt(std::vector<Picture>& out);
+void addPinballArt(std::vector<Picture>& out);
 
 std::vector<Picture> allPictures();
 

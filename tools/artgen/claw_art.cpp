@@ -19,14 +19,7 @@ constexpr double kGlassTop = 150;
 
 // Cabinet body: side pillars, the control panel with the chute counter window.
 void cabinet(cairo_t* cr, double w, double h) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
-    const Rgb a = kCabinet.darker(0.2), b = kCabinet.lighter(0.15);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, b.r, b.g, b.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, a.r, a.g, a.b);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    cabinetShade(cr, w, kCabinet.darker(0.2), kCabinet.lighter(0.15));
     // Diamond pattern on the body.
     for (int y = 0; y < h; y += 64)
         for (int x = (y / 64) % 2 ? 32 : 0; x < w; x += 64) {

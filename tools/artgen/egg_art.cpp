@@ -4,6 +4,7 @@
 // Every picture is drawn in the coordinates of the whole egg (its centre at the origin, in pixels
 // of the 357 x 455 picture) and shifted by the offset at which the win popup places it, so that
 // the pieces line up with the whole egg when shown together.
+#include "egg_art.hpp"
 #include "art.hpp"
 #include "style.hpp"
 
@@ -474,6 +475,10 @@ void drawChocolateTop(cairo_t* cr, double w, double h, bool right) {
     cairo_restore(cr);
 }
 } // namespace
+
+void drawFoilEgg(cairo_t* cr, std::string_view kind) {
+    foilEgg(cr, lookFor(kind), nullptr);
+}
 
 void addEggArt(std::vector<Picture>& out) {
     const std::string dir = "assets/images/eggs/";

@@ -33,7 +33,11 @@ std::vector<Picture> allPictures() {
     addEggArt(out);
     addClawArt(out);
     addPrizeArt(out);
+    addWheelArt(out);
     addAdArt(out);
+    addPlinkoArt(out);
+    addCoinrollArt(out);
+    addPinballArt(out);
     return out;
 }
 

@@ -110,6 +110,16 @@ void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double al
     cairo_restore(cr);
 }
 
+void cabinetShade(cairo_t* cr, double width, Rgb edge, Rgb middle) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, width, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, edge.r, edge.g, edge.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, middle.r, middle.g, middle.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
 void gloss(cairo_t* cr, const PathFn& path, double strength) {
     double x0, y0, x1, y1;
     pathExtents(cr, path, x0, y0, x1, y1);

@@ -55,6 +55,9 @@ void cartoonShape(cairo_t* cr, const PathFn& path, Rgb base, double lineWidth, b
 // A white glossy band over the upper part of the path's extents, clipped to the path.
 void gloss(cairo_t* cr, const PathFn& path, double strength = 0.45);
 void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double alpha = 0.25);
+// Paints everything with `middle` across the centre fading to `edge` at the left and right, as
+// a cabinet lit from the front.
+void cabinetShade(cairo_t* cr, double width, Rgb edge, Rgb middle);
 
 // Fills `rays` thin wedges spreading from (cx, cy) past the picture's edges, alternating with
 // gaps of the same width: the sunburst behind logos and promotions.

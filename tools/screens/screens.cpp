@@ -1,7 +1,11 @@
 // pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
-// the claw machine mid-game, the win popup with its prizes, and the pause popup.
+// the claw machine mid-game, the win popup with its prizes, the pause popup, the prize wheel
+// mid-spin and with both eggs on its shelf, a coin rolling up the coin roll field, and plinko
+// with a coin falling through the pegs.
 
+#include "coinrollPlayer.hpp"
+#include "config/coinrollGeometry.hpp"
 #include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
@@ -9,12 +13,15 @@
 #include "engine/platform/OffscreenTarget.hpp"
 #include "gameplay/claw.hpp"
 #include "gameplay/machine.hpp"
+#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
 #include "main/startup.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_plinko.hpp"
+#include "scenes/scene_wheel.hpp"
 
 #include <SDL.h>
 
@@ -65,6 +72,31 @@ struct Tour {
         rt.frame();
     }
     double clawX() { return claw::getHitbox()->contentBounds().centre().x; }
+    // Drags the map's picker wheel clockwise about its centre c and lets go: a spin.
+    void flick(engine::Vec2 c) {
+        rt.input().touchBegan(c.x + 200, c.y);
+        rt.frame();
+        for (int i = 1; i <= 5; ++i) {
+            const double a = i * 12 * M_PI / 180;
+            rt.input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
+            rt.frame();
+        }
+        rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+    }
+    // On the map: leaves only this game open in the cycle, opens the picker wheel from the
+    // token and flicks it, then waits for the game.
+    bool spinInto(const std::string& gameKey) {
+        listPlayedGames.emplace();
+        for (const char* key : {"pinball", "coinroll", "plinko", "wheel", "claw"})
+            if (key != gameKey) listPlayedGames->push_back(key);
+        auto& map = static_cast<scene_map&>(*rt.scenes().currentScene());
+        tap(map.token());
+        run(600);
+        flick(map.wheel()->localToContent(0, 0));
+        if (reach("scene_" + gameKey)) return true;
+        std::cerr << "pea-screens: the wheel did not lead to scene_" << gameKey << "\n";
+        return false;
+    }
 };
 
 } // namespace
@@ -116,15 +148,7 @@ int main(int argc, char** argv) {
         t.tap(map.token());
         t.run(600);
         t.shot("map_wheel.png");
-        const engine::Vec2 c = map.wheel()->localToContent(0, 0);
-        rt.input().touchBegan(c.x + 200, c.y);
-        rt.frame();
-        for (int i = 1; i <= 5; ++i) {
-            const double a = i * 12 * M_PI / 180;
-            rt.input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
-            rt.frame();
-        }
-        rt.input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+        t.flick(map.wheel()->localToContent(0, 0));
         t.run(1500);
         t.shot("map_spinning.png");
         if (!t.reach("scene_claw")) {
@@ -166,6 +190,51 @@ int main(int argc, char** argv) {
         t.reach("scene_map");
         t.run(500);
         t.shot("map_after_win.png");
+
+        // The prize wheel: the last game of a cycle, spun from the map, then played.
+        if (!t.spinInto("wheel")) return 1;
+        auto& wheel = static_cast<scene_wheel&>(*rt.scenes().currentScene());
+        t.tap(wheel.asset("spin"));
+        t.run(scene_wheel::kFastMs + scene_wheel::kSlowMs + scene_wheel::kEggFlightMs + 200);
+        t.tap(wheel.asset("spin"));
+        t.run(scene_wheel::kFastMs + 100); // slowing down, still smeared
+        t.shot("wheel_midspin.png");
+        while (wheel.wonEggs().size() < 2)
+            rt.frame();
+        // The last frame of the egg's flight, before the win popup covers the shelf.
+        t.run(scene_wheel::kEggFlightMs - 1000.0 / 30 - 1);
+        t.shot("wheel_landed.png");
+
+        t.run(2500); // until the win popup offers quit
+        t.tap(winMenu::quitButton());
+        t.reach("scene_map");
+
+        // Coin roll: a coin aimed at a 10, just past the blocker on its way up; then out through
+        // the pause popup's quit.
+        if (!t.spinInto("coinroll")) return 1;
+        testing_support::CoinrollPlayer player(rt);
+        player.aimAt(-6);
+        while (player.inGame() && player.scene().coin()->y > game::coinrollGeometry::kBlockerStart.y - 100)
+            player.frame();
+        t.shot("coinroll_midroll.png");
+        t.tap(player.scene().asset("pause"));
+        for (const auto& c : optionsMenu::group()->children())
+            if (c->name == "quit") t.tap(c);
+        t.reach("scene_map");
+
+        // Plinko, the one game left on the wheel: a coin slid to the left and let go.
+        if (!t.spinInto("plinko")) return 1;
+        t.run(500);
+        const engine::Vec2 home = static_cast<scene_plinko&>(*rt.scenes().currentScene()).coinHome();
+        rt.input().touchBegan(home.x, home.y);
+        rt.frame();
+        for (int i = 1; i <= 4; ++i) {
+            rt.input().touchMoved(home.x - 30 * i, home.y);
+            rt.frame();
+        }
+        rt.input().touchEnded(home.x - 120, home.y);
+        t.run(1800);
+        t.shot("plinko_midfall.png");
         rt.setRenderer(nullptr);
     }
     SDL_Quit();

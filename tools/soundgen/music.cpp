@@ -207,6 +207,16 @@ Sound menuMusic() {
             out.right[j] = static_cast<float>(mix.right[j] + 0.35 * wr);
         }
     }
+    // The summed voices are not symmetric about zero (an offset of about -0.02); taking each
+    // channel's mean over the lap away removes it, and the seam stays whole.
+    for (Buffer* ch : {&out.left, &out.right}) {
+        double sum = 0;
+        for (float v : *ch)
+            sum += v;
+        const double mean = sum / static_cast<double>(ch->size());
+        for (float& v : *ch)
+            v = static_cast<float>(v - mean);
+    }
     return out;
 }
 

@@ -19,6 +19,10 @@ struct ImageSize {
 // Reads the pixel size from a PNG file's header; nothing for a missing or non-PNG file.
 std::optional<ImageSize> readPngSize(const std::filesystem::path& file);
 
+// The largest side of an image that is loaded: beyond it a picture would take gigabytes (a
+// header may claim anything), so it is drawn as the placeholder instead.
+inline constexpr int kMaxImageSide = 8192;
+
 class Display {
 public:
     explicit Display(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}

@@ -102,6 +102,9 @@ public:
         if (!removed_) listeners_.add(name, h);
     }
     bool removeEventListener(const std::string& name, const Handler& h) { return listeners_.remove(name, h); }
+    // Takes away every listener of every name (a scene that gives a built object its own
+    // handling strips the ones it came with).
+    void removeAllEventListeners() { listeners_.clear(); }
     bool hasEventListener(const std::string& name) const { return listeners_.has(name); }
     size_t listenerCount(const std::string& name, const Handler& h) const {
         return listeners_.count(name, h);

@@ -14,6 +14,9 @@
 // window loop draws once per displayed frame (never for catch-up steps); headless runs draw
 // only the frames they write out. No step of the update reads what was drawn, so a game runs
 // the same however often it is drawn.
+// A scene change asked for at any step stops the scene being left at once: the tweens and
+// timers carrying its tags are paused, and "sceneLeaving" (field "tag") is dispatched for each
+// tag so that listeners registered under it go too.
 // There is no wall clock inside: the windowed loop calls frame() at the frame rate, tests
 // and tools call it directly.
 
@@ -113,6 +116,7 @@ private:
     std::unique_ptr<Audio> audio_;
     Random random_;
     Physics physics_;
+    bool physicsPausedByLeave_ = false;
     Renderer* renderer_ = nullptr;
     std::vector<std::pair<int, std::function<void(double)>>> hooks_;
     int nextHook_ = 1;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,10 @@ public:
 
     GroupRef view;
     std::string sceneName;
+    // The tags that the scene's tweens, timers and registered listeners carry. From the moment
+    // a change away from the scene is asked for, nothing with these tags runs (see
+    // SceneManager::onLeave), so the scene being left cannot act on a frame it no longer owns.
+    std::vector<std::string> tags;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
@@ -57,6 +62,11 @@ public:
     bool inTransition() const { return transition_.has_value(); }
 
     bool recycleOnSceneChange = true;
+
+    // Called with the current scene's tags as soon as a change away from it is accepted (the
+    // runtime pauses their tweens and timers and announces them), and with a kept scene's
+    // tags when it is entered again (they resume).
+    std::function<void(const std::vector<std::string>&tags)> onLeave, onReturn;
 
     // Scene views go beneath this group of the stage, which stays on top (the overlay).
     void setTopLayer(const GroupRef& layer) { topLayer_ = layer; }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -12,12 +13,16 @@ using TimerId = std::uint64_t;
 class TimerManager {
 public:
     // Calls fn once the delay has passed (on the first frame at or after it). iterations > 1
-    // repeats; 0 repeats for ever.
-    TimerId performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1);
+    // repeats; 0 repeats for ever. A tag lets a scene pause or cancel all of its timers.
+    TimerId performWithDelay(double delayMs, std::function<void()> fn, int iterations = 1,
+                             std::string tag = {});
     void cancel(TimerId id);
     void pause(TimerId id);
     void resume(TimerId id);
     void cancelAll();
+    void pauseTag(const std::string& tag);
+    void resumeTag(const std::string& tag);
+    void cancelTag(const std::string& tag);
     bool isActive(TimerId id) const;
     // Time left before the next firing, or a negative value for an unknown timer.
     double remaining(TimerId id) const;
@@ -30,6 +35,7 @@ private:
         double delay, elapsed;
         std::function<void()> fn;
         int iterationsLeft; // 0: for ever
+        std::string tag;
         bool paused = false, dead = false;
     };
     std::vector<Timer> timers_;

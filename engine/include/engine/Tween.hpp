@@ -67,7 +67,12 @@ private:
         bool started = false, paused = false, dead = false;
     };
     static void apply(DisplayObject& o, const Tween& t, double f);
+    // Tags paused or cancelled while this frame's completions run: a completion still to come
+    // with one of them is dropped (resumed tags run theirs on a later frame).
+    void stopping(const std::string& tag);
     std::vector<Tween> tweens_;
+    std::vector<std::string> stoppedThisPass_;
+    bool inCompletions_ = false, allStopped_ = false;
     TweenId nextId_ = 1;
 };
 

@@ -1,8 +1,9 @@
 #include "engine/platform/InputScript.hpp"
 
+#include "engine/Files.hpp"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace engine::platform {
@@ -29,6 +30,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             continue; // blank or comment only
         }
         if (!std::isfinite(t) || t < 0) return fail("the time must be 0 or more");
+        if (t > kMaxTimeMs) return fail("the time must be at most " + std::to_string(kMaxTimeMs) + " ms");
         if (!(words >> action)) return fail("expected an action after the time");
         std::vector<double> nums;
         double n = 0;
@@ -54,6 +56,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             if (!need(5)) return fail("drag takes X1 Y1 X2 Y2 DURATION_MS");
             const double x1 = nums[0], y1 = nums[1], x2 = nums[2], y2 = nums[3], d = nums[4];
             if (d < 0) return fail("the drag's duration must be 0 or more");
+            if (t + d > kMaxTimeMs) return fail("the drag must end by " + std::to_string(kMaxTimeMs) + " ms");
             script.actions_.push_back({t, Phase::Began, x1, y1});
             const int steps = static_cast<int>(std::floor(d / frameMs + 1e-9));
             for (int i = 1; i <= steps; ++i) {
@@ -77,19 +80,13 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 
 std::optional<InputScript> InputScript::load(const std::filesystem::path& file, std::string& error,
                                              double frameMs) {
-    std::error_code ec;
-    std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        error = "cannot read " + file.string();
+    // Only a regular file of sane size: a FIFO would block the start, a device never ends.
+    files::ReadResult read = files::readRegularFile(file, kMaxFileBytes);
+    if (read.status != files::ReadStatus::Ok) {
+        error = "cannot read " + file.string() + " (" + read.reason + ")";
         return std::nullopt;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    return parse(all.str(), error, frameMs);
+    return parse(read.bytes, error, frameMs);
 }
 
 void InputScript::queueDue(Input& input, double nowMs) {

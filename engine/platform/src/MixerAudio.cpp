@@ -115,7 +115,7 @@ bool MixerAudio::play(int channel, SoundId sound, int loops) {
     if (!open_) return true;
     Mix_Chunk* chunk = samples(*sounds_[static_cast<size_t>(sound - 1)]);
     if (!chunk) return false;
-    Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * kChannelGain * MIX_MAX_VOLUME)));
     return Mix_PlayChannel(channel, chunk, loops < 0 ? -1 : loops) == channel;
 }
 
@@ -130,7 +130,8 @@ void MixerAudio::stop(int channel) {
 void MixerAudio::setVolume(int channel, double v) {
     if (!validChannel(channel)) return;
     volumes_[channel] = std::clamp(v, 0.0, 1.0);
-    if (open_) Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * MIX_MAX_VOLUME)));
+    if (open_)
+        Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * kChannelGain * MIX_MAX_VOLUME)));
 }
 
 double MixerAudio::volume(int channel) const {

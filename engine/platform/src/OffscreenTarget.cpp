@@ -4,6 +4,10 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace engine::platform {
 
 OffscreenTarget::OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts,
@@ -21,7 +25,8 @@ OffscreenTarget::OffscreenTarget(std::filesystem::path resourceDir, std::shared_
 
 SDL_Color OffscreenTarget::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const auto* row =
+        static_cast<const Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     const Uint32 px = reinterpret_cast<const Uint32*>(row)[x];
     SDL_Color c;
     SDL_GetRGBA(px, surface_->format, &c.r, &c.g, &c.b, &c.a);
@@ -30,8 +35,23 @@ SDL_Color OffscreenTarget::pixel(int x, int y) const {
 
 bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
     if (!surface_) return false;
-    if (IMG_SavePNG(surface_.get(), file.c_str()) != 0) {
-        console::print("SCREENSHOT NOT WRITTEN: " + file.string() + " (" + IMG_GetError() + ")");
+    // The file is written through our own handle, so that a write that fails only when the
+    // buffers are flushed (a full disk) is seen too.
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        console::print("SCREENSHOT NOT WRITTEN: " + file.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
+    const bool encoded = rw && IMG_SavePNG_RW(surface_.get(), rw, 0) == 0;
+    const std::string encodeError = encoded ? "" : IMG_GetError();
+    if (rw) SDL_FreeRW(rw);
+    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+    const int err = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!encoded || !flushed || !closed) {
+        console::print("SCREENSHOT NOT WRITTEN: " + file.string() + " (" +
+                       (!encoded ? encodeError : std::string(std::strerror(flushed ? errno : err))) + ")");
         return false;
     }
     return true;

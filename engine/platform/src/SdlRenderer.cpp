@@ -1,6 +1,7 @@
 #include "engine/platform/SdlRenderer.hpp"
 
 #include "engine/Console.hpp"
+#include "engine/Display.hpp"
 
 #include <SDL_image.h>
 
@@ -140,6 +141,10 @@ bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
     }
     // A few pixels of slack for the rounding of rotated blits.
     constexpr double slack = 4;
+    // Corners that are not numbers or lie absurdly far out (sizes or scales from bad data)
+    // would overflow the pixel arithmetic below: such a shape is not drawn.
+    constexpr double far = 1e6;
+    if (!(std::abs(x0) < far && std::abs(x1) < far && std::abs(y0) < far && std::abs(y1) < far)) return true;
     return x1 < -slack || y1 < -slack || x0 > outW_ + slack || y0 > outH_ + slack;
 }
 
@@ -453,8 +458,19 @@ SdlRenderer::PictureRef SdlRenderer::fromSurface(Surface s) {
     return pic;
 }
 
+namespace {
+
+// The header was checked before; the decoded picture must agree.
+Surface decode(const std::filesystem::path& file) {
+    Surface s(IMG_Load(file.c_str()));
+    if (s && (s->w > kMaxImageSide || s->h > kMaxImageSide)) s.reset();
+    return s;
+}
+
+} // namespace
+
 SdlRenderer::PictureRef SdlRenderer::load(const std::string& path) {
-    return fromSurface(Surface(IMG_Load(path.c_str())));
+    return fromSurface(decode(path));
 }
 
 void SdlRenderer::keep(const std::string& file, PictureRef pic) {
@@ -504,7 +520,7 @@ void SdlRenderer::decodeAhead(const Group& stage) {
     const bool argb = drawsPixels();
     auto work = [&] {
         for (size_t i; (i = next++) < files.size();) {
-            Surface s(IMG_Load((resourceDir_ / files[i]).c_str()));
+            Surface s = decode(resourceDir_ / files[i]);
             if (s && argb && s->format->format != SDL_PIXELFORMAT_ARGB8888)
                 s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
             decoded[i] = std::move(s);
@@ -533,8 +549,12 @@ void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
 
 void SdlRenderer::drawText(const Text& t, const Affine& m, double alpha) {
     if (t.text.empty() || !fonts_) return;
-    const int px = static_cast<int>(std::lround(t.fontSize * textScale_));
-    const int wrap = t.boxWidth > 0 ? static_cast<int>(std::lround(t.boxWidth * textScale_)) : 0;
+    // Sizes from data are bounded before they become whole pixels.
+    auto pixels = [](double v, double most) { return std::isfinite(v) ? std::clamp(v, 0.0, most) : 0.0; };
+    const int px = static_cast<int>(std::lround(pixels(t.fontSize * textScale_, 1024)));
+    if (px <= 0) return;
+    const int wrap =
+        t.boxWidth > 0 ? static_cast<int>(std::lround(pixels(t.boxWidth * textScale_, 16384))) : 0;
     const TextKey key{t.font, px, t.text, wrap};
     auto it = texts_.find(key);
     if (it == texts_.end()) {

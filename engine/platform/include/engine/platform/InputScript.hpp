@@ -12,11 +12,15 @@
 //   1500  drag   100 500  600 500  300   down at the first point, a move every frame along
 //                                        the straight line, up at the second after 300 ms
 //
+// Times, and the end of a drag, are at most kMaxTimeMs (one hour of game time); a file is at
+// most kMaxFileBytes and must be a regular file.
+//
 // An action is queued before the first frame that starts at or after its time, so it is
 // delivered at that frame's input step. Frame n (from 1) starts at (n - 1) * frameMs.
 
 #include "engine/Input.hpp"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,6 +36,9 @@ public:
         Phase phase;
         double x, y;
     };
+
+    static constexpr long kMaxTimeMs = 3600000;
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
     // Reads a script; on failure returns nothing and sets error (with the line number).
     static std::optional<InputScript> parse(const std::string& text, std::string& error, double frameMs);

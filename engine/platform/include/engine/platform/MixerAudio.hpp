@@ -37,6 +37,11 @@ public:
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
+    // Every channel plays at this share of full scale times its volume. Each sound is made to
+    // peak just under full scale on its own, so without headroom two sounds started together
+    // already clip; at this gain the loudest combination the game makes stays below it.
+    static constexpr double kChannelGain = 0.375; // -8.5 dB
+
     bool silent() const { return !open_; }
 
     SoundId load(const std::string& path) override;

@@ -1,0 +1,92 @@
+#include "engine/Files.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <fstream>
+#endif
+
+namespace engine::files {
+
+namespace {
+
+ReadResult fail(ReadStatus s, std::string reason) {
+    ReadResult r;
+    r.status = s;
+    r.reason = std::move(reason);
+    return r;
+}
+
+ReadResult tooLarge(std::size_t maxBytes) {
+    return fail(ReadStatus::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+}
+
+} // namespace
+
+#if defined(__unix__) || defined(__APPLE__)
+
+ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return fail(ReadStatus::Missing, std::strerror(err));
+        return fail(ReadStatus::Unreadable, std::strerror(err));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(ReadStatus::Unreadable, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail(ReadStatus::Unreadable, "it is a folder");
+    if (!S_ISREG(st.st_mode)) return fail(ReadStatus::Unreadable, "it is not a regular file");
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge(maxBytes);
+
+    ReadResult r;
+    r.status = ReadStatus::Ok;
+    r.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(ReadStatus::Unreadable, std::strerror(errno));
+        }
+        // The file may grow while it is read: the limit holds for what is read, too.
+        if (r.bytes.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge(maxBytes);
+        r.bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return r;
+}
+
+#else
+
+ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(st)) return fail(ReadStatus::Missing, "no such file");
+    if (!std::filesystem::is_regular_file(st))
+        return fail(ReadStatus::Unreadable, "it is not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail(ReadStatus::Unreadable, ec.message());
+    if (size > maxBytes) return tooLarge(maxBytes);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail(ReadStatus::Unreadable, "cannot be opened");
+    ReadResult r;
+    r.status = ReadStatus::Ok;
+    r.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return fail(ReadStatus::Unreadable, "read error");
+    if (r.bytes.size() > maxBytes) return tooLarge(maxBytes);
+    return r;
+}
+
+#endif
+
+} // namespace engine::files

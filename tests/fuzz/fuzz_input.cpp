@@ -1,0 +1,43 @@
+// The input-file parser: any bytes as an --input file; a script that parses is played into
+// the engine's input over a touchable object.
+#include "harness.hpp"
+
+#include "engine/Runtime.hpp"
+#include "engine/platform/InputScript.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Setup {
+    std::unique_ptr<engine::Runtime> runtime;
+    Setup() {
+        engine::RuntimeConfig cfg;
+        cfg.platform.resourceDir = std::filesystem::temp_directory_path();
+        cfg.platform.documentsDir = std::filesystem::temp_directory_path();
+        runtime = std::make_unique<engine::Runtime>(std::move(cfg));
+        auto target = runtime->display().newRect(runtime->stage(), 384, 568, 300, 300);
+        target->addEventListener("touch", engine::makeListener([](const engine::Event&) {}));
+        target->addEventListener("tap", engine::makeListener([](const engine::Event&) {}));
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Setup setup;
+    std::string error;
+    auto script = engine::platform::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size),
+                                                       error, setup.runtime->frameMs());
+    if (!script) return 0;
+    // Every action is delivered, a frame at a time, in at most a few hundred frames.
+    auto& rt = *setup.runtime;
+    const double step = script->endMs() / 200 + rt.frameMs();
+    for (double t = 0; t <= script->endMs() + step; t += step) {
+        script->queueDue(rt.input(), t);
+        rt.frame();
+    }
+    return 0;
+}

@@ -1,0 +1,219 @@
+// The player record against a hostile disk: deep, huge, unreadable and odd files, folders
+// that refuse writes, and levels stored in odd ways.
+#include "GameFixture.hpp"
+
+#include "main/globals.hpp"
+#include "utility/fileParsing.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace game;
+using testing_support::GameFixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// Nesting of the given depth under an unknown key of an otherwise good record.
+std::string deepRecord(int depth, char open, char close) {
+    std::string s = "{\"currentLevel\": 9, \"x\": ";
+    for (int i = 0; i < depth; ++i)
+        s += open == '{' ? "{\"a\":" : "[";
+    s += "1";
+    s.append(static_cast<size_t>(depth), close);
+    return s + "}";
+}
+
+// File modes bind root only when it gives up its rights: as root this drops to "nobody" for
+// its lifetime. ok() is false when the modes cannot be made to bind.
+class WithoutRights {
+public:
+    WithoutRights() {
+        if (::geteuid() != 0) return;
+        ok_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+        dropped_ = ok_;
+    }
+    ~WithoutRights() {
+        if (dropped_) {
+            [[maybe_unused]] int a = ::seteuid(0);
+            [[maybe_unused]] int b = ::setegid(0);
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = true, dropped_ = false;
+};
+
+#define SKIP_WITHOUT_RIGHTS(guard)                                                                           \
+    if (!(guard).ok())                                                                                       \
+    GTEST_SKIP() << "running as root and cannot drop to an unprivileged user: file modes do not bind"
+
+} // namespace
+
+class RecordSafety : public GameFixture {
+protected:
+    void SetUp() override {
+        makeRuntime();
+        NUM_PRIZES = 98;
+    }
+    void TearDown() override {
+        ::chmod(documents.c_str(), 0755);
+        GameFixture::TearDown();
+    }
+    fs::path record() const { return documents / fileParsing::kRecordFile; }
+};
+
+TEST_F(RecordSafety, DeepOrHugeRecordsAreSetAsideAndTheGamePlaysOn) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"objects nested 60000 deep", deepRecord(60000, '{', '}')},
+        {"arrays nested 60000 deep", deepRecord(60000, '[', ']')},
+        {"5 MB of spaces", "{\"currentLevel\": 9" + std::string(5u << 20, ' ') + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(documents);
+        fs::create_directories(documents);
+        writeFile(record(), c.text);
+        engine::console::Capture cap;
+        EXPECT_EQ(fileParsing::getUserLevel(), 1);
+        fileParsing::incrementLevel();
+        EXPECT_EQ(fileParsing::getUserLevel(), 2);
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("CANNOT BE DECODED"), std::string::npos) << cap.lines()[0];
+        EXPECT_EQ(fs::file_size(documents / "userShopData.json.corrupt"), c.text.size());
+    }
+    // A record as deep as the game could ever write is still read.
+    writeFile(record(), deepRecord(20, '{', '}'));
+    EXPECT_EQ(fileParsing::getUserLevel(), 9);
+}
+
+TEST_F(RecordSafety, AnExistingRecordThatCannotBeReadIsNeverOverwritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fileParsing::deleteUserData();
+        fs::remove_all(documents);
+        fs::create_directories(documents);
+        c.make(record());
+        const auto type = fs::symlink_status(record()).type();
+        engine::console::Capture cap;
+        EXPECT_EQ(fileParsing::getUserLevel(), 1);
+        fileParsing::incrementLevel();
+        fileParsing::incrementLevel();
+        // The game plays on in memory; the file stays what it was.
+        EXPECT_EQ(fileParsing::getUserLevel(), 3);
+        EXPECT_EQ(fs::symlink_status(record()).type(), type);
+        EXPECT_FALSE(fs::exists(documents / "userShopData.json.corrupt"));
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("PLAYER RECORD CANNOT BE READ"), std::string::npos) << cap.lines()[0];
+    }
+}
+
+TEST_F(RecordSafety, ARecordWithoutReadRightsIsKept) {
+    writeFile(record(), "{\"currentLevel\": 40}");
+    ::chmod(record().c_str(), 0);
+    int level = 0;
+    {
+        WithoutRights guard;
+        SKIP_WITHOUT_RIGHTS(guard);
+        engine::console::Capture cap;
+        fileParsing::incrementLevel();
+        level = fileParsing::getUserLevel();
+        EXPECT_TRUE(
+            cap.contains("PLAYER RECORD CANNOT BE READ: " + record().string() +
+                         " (Permission denied); playing on with a fresh record that is not saved over it"));
+    }
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(readFile(record()), "{\"currentLevel\": 40}");
+}
+
+TEST_F(RecordSafety, FailedSavesSayWhyAndAReadOnlyFolderWritesInPlace) {
+    fileParsing::incrementLevel(); // level 2 on disk
+    {
+        // The temporary name is taken by a folder: the save fails and says so.
+        fs::create_directory(documents / "userShopData.json.tmp");
+        engine::console::Capture cap;
+        fileParsing::incrementLevel();
+        EXPECT_TRUE(cap.contains("FILE NOT SAVED: " + record().string() + " (Is a directory)"));
+        fs::remove(documents / "userShopData.json.tmp");
+    }
+    ::chmod(record().c_str(), 0666);
+    ::chmod(documents.c_str(), 0555);
+    int level = 0;
+    std::vector<std::string> lines;
+    {
+        WithoutRights guard;
+        SKIP_WITHOUT_RIGHTS(guard);
+        engine::console::Capture cap;
+        fileParsing::incrementLevel(); // the folder refuses new files: written in place
+        level = fileParsing::getUserLevel();
+        lines = cap.lines();
+    }
+    EXPECT_EQ(level, 3);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(fs::exists(documents / "userShopData.json.tmp"));
+
+    ::chmod(record().c_str(), 0444);
+    {
+        WithoutRights guard;
+        engine::console::Capture cap;
+        fileParsing::incrementLevel();
+        level = fileParsing::getUserLevel();
+        lines = cap.lines();
+    }
+    EXPECT_EQ(level, 3);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("FILE NOT SAVED: " + record().string() + " (Permission denied", 0), 0u)
+        << lines[0];
+}
+
+TEST_F(RecordSafety, TheLevelNeverGoesDown) {
+    struct Case {
+        const char* stored;
+        int read;
+        const char* savedAfterAWin;
+    };
+    const Case cases[] = {
+        {"\"12\"", 12, "13"},
+        {"3000000000", 2147483647, "3000000001"},
+        {"1e12", 2147483647, "1000000000001"},
+        {"18446744073709551615", 2147483647, "18446744073709551615"},
+        {"1e300", 2147483647, "1e+300"},
+        {"\"abc\"", 1, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeFile(record(), std::string("{\"currentLevel\": ") + c.stored + ", \"keep\": 1}");
+        EXPECT_EQ(fileParsing::getUserLevel(), c.read);
+        fileParsing::incrementLevel();
+        EXPECT_EQ(fileParsing::getUserData()["currentLevel"].dump(), c.savedAfterAWin);
+        EXPECT_EQ(fileParsing::getUserData()["keep"], 1);
+    }
+}

@@ -1,0 +1,80 @@
+// The kill test's subject: saves the player record over and over, as a win does, and says on
+// standard output when each save begins and ends; or checks what a killed run left behind.
+//   record_saver save DIR    raises the level, save after save, until it is killed
+//   record_saver check DIR   prints the record's level; exit 1 when it cannot be decoded
+#include "engine/Console.hpp"
+#include "engine/Runtime.hpp"
+#include "main/app.hpp"
+#include "main/globals.hpp"
+#include "utility/fileParsing.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+namespace fp = game::fileParsing;
+
+namespace {
+
+// Straight to the descriptor: a line is out before the next step starts, whenever the kill comes.
+void say(const std::string& line) {
+    const std::string l = line + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(1, l.data(), l.size());
+}
+
+int check(const fs::path& dir) {
+    const auto record = fp::loadData(fp::kRecordFile, dir);
+    if (!record || !record->is_object()) {
+        std::printf("undecodable\n");
+        return 1;
+    }
+    int prizes = 0;
+    for (int n = 1; n <= game::NUM_PRIZES; ++n)
+        prizes += record->contains(fp::prizeKey(n));
+    if (prizes != game::NUM_PRIZES || !record->contains("padding")) {
+        std::printf("incomplete\n");
+        return 1;
+    }
+    std::printf("%d\n", fp::levelOf(*record));
+    return 0;
+}
+
+int save() {
+    // A record of some size, so that a save takes long enough for kills to land inside it.
+    auto record = fp::getUserData();
+    if (!record.contains("padding")) {
+        record["padding"] = std::string(256 * 1024, 'x');
+        fp::saveShopData(record);
+    }
+    // Nothing but saves from here on, so that almost every kill lands inside one.
+    for (int next = fp::getUserLevel() + 1;; ++next) {
+        say("begin " + std::to_string(next));
+        fp::incrementLevel();
+        say("end " + std::to_string(next));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::strcmp(argv[1], "save") != 0 && std::strcmp(argv[1], "check") != 0)) {
+        std::fprintf(stderr, "usage: record_saver save|check DIR\n");
+        return 2;
+    }
+    const fs::path dir = argv[2];
+    fs::create_directories(dir);
+    engine::RuntimeConfig cfg;
+    cfg.platform.resourceDir = dir;
+    cfg.platform.documentsDir = dir;
+    engine::Runtime runtime(std::move(cfg));
+    game::installRuntime(&runtime);
+    game::NUM_PRIZES = 98;
+    const int status = std::strcmp(argv[1], "check") == 0 ? check(dir) : save();
+    game::installRuntime(nullptr);
+    return status;
+}

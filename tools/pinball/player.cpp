@@ -1,0 +1,113 @@
+#include "player.hpp"
+
+#include "scenes/scene_pinball.hpp"
+
+#include <algorithm>
+
+namespace pinballPlayer {
+
+namespace {
+constexpr int kLeft = 0, kRight = 1;
+// Between the flippers: left of it the left flipper takes the ball, right of it the right one.
+constexpr double kMiddleX = 366;
+// Below this the ball is past the flippers; right of this it is in the launch lane.
+constexpr double kBelowFlippers = 1030;
+constexpr double kLaneX = 700;
+} // namespace
+
+ScriptedPlayer::ScriptedPlayer(engine::Runtime& runtime, Style style, std::uint32_t seed)
+    : rt_(runtime), style_(style), rng_(seed) {}
+
+game::scene_pinball* ScriptedPlayer::scene() const {
+    return dynamic_cast<game::scene_pinball*>(rt_.scenes().currentScene());
+}
+
+engine::Vec2 ScriptedPlayer::buttonCentre(int side) const {
+    const engine::ObjectRef b = scene()->asset(side == kLeft ? "bumper_left_btn" : "bumper_right_btn");
+    return b ? b->contentBounds().centre() : engine::Vec2{side == kLeft ? 150.0 : 582.0, 1078};
+}
+
+void ScriptedPlayer::press(int side) {
+    const engine::Vec2 c = buttonCentre(side);
+    rt_.input().touchBegan(c.x, c.y);
+    touching_ = side;
+    held_ = 0;
+    holdFrames_ = std::uniform_int_distribution<int>(6, 14)(rng_);
+}
+
+void ScriptedPlayer::letGo() {
+    if (touching_ < 0 || !scene()) return;
+    const engine::Vec2 c = buttonCentre(touching_);
+    rt_.input().touchEnded(c.x, c.y);
+    touching_ = -1;
+    cooldown_ = 2;
+}
+
+void ScriptedPlayer::beforeFrame() {
+    game::scene_pinball* s = scene();
+    if (!s || rt_.scenes().inTransition()) return;
+    using State = game::scene_pinball::BallState;
+    if (s->ballState() == State::Waiting && s->ballReady()) {
+        if (touching_ >= 0) {
+            letGo();
+            return;
+        }
+        // A tap: its press shoots the ball.
+        const engine::Vec2 c = buttonCentre(kLeft);
+        rt_.input().tap(c.x, c.y);
+        return;
+    }
+    if (style_ == Style::LaunchOnly) return;
+    if (s->ballState() != State::InPlay || !s->ball()) {
+        letGo();
+        return;
+    }
+    if (cooldown_ > 0) --cooldown_;
+
+    const engine::ImageRef ball = s->ball();
+    const engine::Vec2 v = rt_.physics().linearVelocity(*ball);
+    const double aheadY = ball->y + v.y * lookaheadS_;
+    const int side = ball->x < kMiddleX ? kLeft : kRight;
+    const bool coming = aheadY > zoneTop_ && ball->y < kBelowFlippers && ball->x < kLaneX && v.y > -150;
+
+    if (touching_ >= 0) {
+        ++held_;
+        const bool done = held_ >= holdFrames_ && !coming;
+        const bool otherSide = coming && side != touching_ && held_ >= 3;
+        if (done || otherSide || held_ > 60) letGo();
+        return;
+    }
+    if (coming && cooldown_ == 0) {
+        press(side);
+        // The next reaction comes a little earlier or later, as a person's would.
+        lookaheadS_ = std::uniform_real_distribution<double>(0.08, 0.22)(rng_);
+        zoneTop_ = std::uniform_real_distribution<double>(870, 925)(rng_);
+    }
+}
+
+GameResult playToEnd(engine::Runtime& rt, Style style, std::uint32_t seed, double maxMs,
+                     const std::function<void()>& eachFrame) {
+    ScriptedPlayer player(rt, style, seed);
+    GameResult r;
+    const double start = rt.now();
+    using State = game::scene_pinball::BallState;
+    while (rt.now() - start < maxMs) {
+        player.beforeFrame();
+        rt.frame();
+        if (eachFrame) eachFrame();
+        auto* s = dynamic_cast<game::scene_pinball*>(rt.scenes().currentScene());
+        if (!s) continue;
+        r.longestBallMs = std::max(r.longestBallMs, s->ballTimeInPlay());
+        r.score = s->score();
+        if (s->ballState() == State::GameOver) {
+            r.finished = true;
+            r.won = !s->wonEggs().empty();
+            break;
+        }
+    }
+    player.letGo();
+    r.gameMs = rt.now() - start;
+    return r;
+}
+
+} // namespace pinballPlayer

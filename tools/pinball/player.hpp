@@ -1,0 +1,55 @@
+#pragma once
+// Scripted pinball players: they play the real scene only through touches on its flipper
+// buttons, as a person would. The flipping player presses the flipper on the ball's side when
+// the ball is about to reach it and lets go a little later, with a person's spread in timing
+// drawn from its own seed; the launching player shoots each ball and never touches the
+// flippers again.
+
+#include "engine/Runtime.hpp"
+
+#include <cstdint>
+#include <random>
+
+namespace game {
+class scene_pinball;
+}
+
+namespace pinballPlayer {
+
+enum class Style { Flipping, LaunchOnly };
+
+class ScriptedPlayer {
+public:
+    ScriptedPlayer(engine::Runtime& runtime, Style style, std::uint32_t seed);
+    // Queues this frame's touches; call before Runtime::frame().
+    void beforeFrame();
+    // Lets go of a held button (the touch ends).
+    void letGo();
+
+private:
+    game::scene_pinball* scene() const;
+    void press(int side);
+    engine::Vec2 buttonCentre(int side) const;
+
+    engine::Runtime& rt_;
+    Style style_;
+    std::mt19937 rng_;
+    int touching_ = -1; // the side held, or -1
+    int held_ = 0, holdFrames_ = 0, cooldown_ = 0;
+    double lookaheadS_ = 0.15, zoneTop_ = 890;
+};
+
+struct GameResult {
+    int score = 0;
+    bool won = false;
+    bool finished = false;    // the third ball drained before the time ran out
+    double longestBallMs = 0; // the longest a ball stayed in play
+    double gameMs = 0;        // game time from the first frame of the scene to its end
+};
+
+// Plays the pinball scene that is current (or about to be) to its end, or for at most maxMs
+// of game time. eachFrame, when given, runs after every frame.
+GameResult playToEnd(engine::Runtime& runtime, Style style, std::uint32_t seed, double maxMs = 10 * 60 * 1000,
+                     const std::function<void()>& eachFrame = {});
+
+} // namespace pinballPlayer
