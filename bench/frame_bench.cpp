@@ -432,6 +432,10 @@ public:
         line("frame, over a background", "BM_Frame_UpdateAndRender_OverBackground",
              "BM_Floor_ClearAndPresent", "target <= 4x");
         line("frame, unchanged screen", "BM_Frame_Unchanged", "BM_Floor_ClearAndPresent", "next to nothing");
+        line("drawing the menu", "BM_Screen_Menu", "BM_Floor_ClearAndPresent", "typical: target <= 4x");
+        line("drawing the gallery", "BM_Screen_Gallery", "BM_Floor_ClearAndPresent", "heavy: target <= 8x");
+        line("drawing the map, wheel spinning", "BM_Screen_MapWheelSpinning", "BM_Floor_ClearAndPresent",
+             "heavy: target <= 8x");
         std::printf(
             "\nWindowed, CPU of every thread, against the floor (a window of the same size presenting one\n"
             "full-window texture; needs a display, e.g. xvfb-run):\n");

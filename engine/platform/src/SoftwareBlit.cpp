@@ -236,11 +236,19 @@ void sampleRow(u32* row, int x0, int x1, const Pixels& src, std::int64_t fu, std
     u32 batch[kBatch];
     for (int x = x0; x < x1;) {
         const int n = std::min(kBatch, x1 - x);
+        u32 all = 0xffffffffu, any = 0;
         for (int i = 0; i < n; ++i, fu += dfu, fv += dfv) {
             const u32 s = base[(fv >> 16) * pitch + (fu >> 16)];
             batch[i] = kPlain ? s : modulated(s, mod);
+            all &= batch[i];
+            any |= batch[i];
         }
-        blendSpan(row + x, batch, n);
+        // The inside of a picture is mostly opaque, its corners transparent: whole batches
+        // of either are copied or skipped.
+        if ((all >> 24) == 0xff)
+            std::memcpy(row + x, batch, static_cast<size_t>(n) * 4);
+        else if ((any >> 24) != 0)
+            blendSpan(row + x, batch, n);
         x += n;
     }
 }
