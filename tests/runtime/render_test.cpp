@@ -313,7 +313,7 @@ TEST_F(RenderTest, ImagesNoLongerShownAreReleasedPastTheBudget) {
     gone->setPosition(300, 300);
     OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
     SdlRenderer& r = target.renderer();
-    r.imageBudget = 1; // every image is over it
+    r.imageBudget = 1;     // every image is over it
     r.imageKeepFrames = 2; // drawings
     r.render(*stage);
     EXPECT_EQ(r.imageCount(), 2u);
