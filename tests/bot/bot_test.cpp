@@ -10,7 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -66,6 +69,33 @@ TEST(BotRun, PlaysEveryGameToItsEndAndTheRecordAgreesWithTheWins) {
     EXPECT_EQ(revealed, owned) << "the prizes the win popups showed are the ones owned";
     EXPECT_EQ(r.startSpace, 1);
     EXPECT_EQ(r.endSpace, std::min(68, 1 + wins)) << "the token stands on the level reached";
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(BotRun, ItsRecordedTouchesReplayInTheExecutableToTheSameDisplayTree) {
+    bot::Options o;
+    o.turns = 3;
+    o.seed = 4;
+    o.resources = builtResources();
+    o.dataDir = scratchDir("record");
+    const auto dir = scratchDir("replay");
+    o.record = dir / "touches.txt";
+    o.dump = dir / "bot.json";
+    const bot::Report r = bot::run(o);
+    ASSERT_EQ(r.outcome, bot::Report::Outcome::Done) << r.problem;
+    EXPECT_NE(readFile(*o.record).find("# frames: " + std::to_string(r.frames)), std::string::npos);
+
+    const std::string command = std::string(PEA_GAME_EXE) + " --headless --seed 4 --frames " +
+                                std::to_string(r.frames) + " --input " + o.record->string() +
+                                " --resources " + builtResources().string() + " --data-dir " +
+                                scratchDir("fresh").string() + " --dump " + (dir / "replay.json").string() +
+                                " > " + (dir / "out.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(dir / "out.txt");
+    EXPECT_EQ(readFile(dir / "replay.json"), readFile(*o.dump));
 }
 
 TEST(BotRun, AGameNotEndedWithinTheLimitIsAHang) {
