@@ -1,5 +1,8 @@
 #include "Screen.hpp"
 
+#include <string_view>
+#include <utility>
+
 namespace bot {
 
 namespace {
@@ -35,37 +38,32 @@ void Screen::add(const nlohmann::ordered_json& o, int parent, bool shown, double
     bool visible = true;
     double ownAlpha = 1;
     // One pass over the object's fields (a look-up per field would walk them all each time).
+    static const std::pair<std::string_view, std::string Thing::*> texts[] = {{"kind", &Thing::kind},
+                                                                              {"type", &Thing::type},
+                                                                              {"name", &Thing::name},
+                                                                              {"file", &Thing::file},
+                                                                              {"text", &Thing::text}};
+    static const std::pair<std::string_view, double Thing::*> numbers[] = {{"x", &Thing::x},
+                                                                           {"y", &Thing::y},
+                                                                           {"rotation", &Thing::rotation},
+                                                                           {"xScale", &Thing::xScale},
+                                                                           {"yScale", &Thing::yScale}};
     for (const auto& [key, v] : *o.get_ptr<const nlohmann::ordered_json::object_t*>()) {
-        auto text = [&v]() { return v.is_string() ? v.get<std::string>() : std::string(); };
-        auto number = [&v]() { return v.is_number() ? v.get<double>() : 0.0; };
-        if (key == "kind")
-            t.kind = text();
-        else if (key == "type")
-            t.type = text();
-        else if (key == "name")
-            t.name = text();
-        else if (key == "file")
-            t.file = text();
-        else if (key == "text")
-            t.text = text();
-        else if (key == "x")
-            t.x = number();
-        else if (key == "y")
-            t.y = number();
-        else if (key == "rotation")
-            t.rotation = number();
-        else if (key == "xScale")
-            t.xScale = number();
-        else if (key == "yScale")
-            t.yScale = number();
-        else if (key == "alpha")
-            ownAlpha = number();
-        else if (key == "isVisible")
-            visible = !v.is_boolean() || v.get<bool>();
+        if (key == "alpha" && v.is_number())
+            ownAlpha = v.get<double>();
+        else if (key == "isVisible" && v.is_boolean())
+            visible = v.get<bool>();
         else if (key == "bounds" && v.is_object())
             t.bounds = boundsOf(v);
         else if (key == "children" && v.is_array())
             kids = &v;
+        else if (v.is_string()) {
+            for (const auto& [name, field] : texts)
+                if (key == name) t.*field = v.get<std::string>();
+        } else if (v.is_number()) {
+            for (const auto& [name, field] : numbers)
+                if (key == name) t.*field = v.get<double>();
+        }
     }
     t.alpha = alpha * ownAlpha;
     t.shown = shown && visible;
