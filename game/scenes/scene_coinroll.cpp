@@ -7,8 +7,8 @@
 #include "gameplay/loseMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
-#include "main/globals.hpp"
 #include "scenes/gameButtons.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/collision.hpp"
 #include "utility/eventManager.hpp"
 
@@ -258,19 +258,13 @@ void scene_coinroll::endGame() {
 
 // Counters are replaced by a new text on every change.
 void scene_coinroll::drawScore() {
-    if (scoreText_) scoreText_->removeSelf();
-    scoreText_ = rt().display().newText(view, std::to_string(score_), geo::kScorePos.x, geo::kScorePos.y,
-                                        DIGITAL_FONT, 64);
-    scoreText_->name = "score";
-    scoreText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(scoreText_, view, std::to_string(score_), geo::kScorePos.x, geo::kScorePos.y,
+                                 "score");
 }
 
 void scene_coinroll::drawCoinsLeft() {
-    if (coinsLeftText_) coinsLeftText_->removeSelf();
-    coinsLeftText_ = rt().display().newText(view, std::to_string(coinsLeft_), geo::kCoinsLeftPos.x,
-                                            geo::kCoinsLeftPos.y, DIGITAL_FONT, 64);
-    coinsLeftText_->name = "coins_left";
-    coinsLeftText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(coinsLeftText_, view, std::to_string(coinsLeft_), geo::kCoinsLeftPos.x,
+                                 geo::kCoinsLeftPos.y, "coins_left");
 }
 
 } // namespace game

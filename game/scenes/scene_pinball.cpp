@@ -4,9 +4,9 @@
 #include "engine/Console.hpp"
 #include "engine/Physics.hpp"
 #include "gameplay/loseMenu.hpp"
-#include "gameplay/optionsMenu.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
+#include "scenes/gameButtons.hpp"
 #include "utility/eventManager.hpp"
 
 #include <cmath>
@@ -150,11 +150,7 @@ void scene_pinball::buildBodies() {
 // ---- listeners --------------------------------------------------------------------------------
 
 void scene_pinball::show(const engine::Fields&) {
-    eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  optionsMenu::initialize(view);
-                              }),
-                              kTag);
+    gameButtons::listenForPause(view, kTag);
     eventManager::addListener(engine::Physics::kCollisionEvent,
                               engine::makeListener([this](const engine::Event& e) { onCollision(e); }), kTag);
     eventManager::addListener("enterFrame", engine::makeListener([this](const engine::Event&) {

@@ -3,11 +3,11 @@
 #include "config/plinkoGeometry.hpp"
 #include "config/sharedGeometry.hpp"
 #include "engine/Console.hpp"
-#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
-#include "main/globals.hpp"
 #include "main/main.hpp"
+#include "scenes/gameButtons.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/assetManager.hpp"
 #include "utility/collision.hpp"
 #include "utility/eventManager.hpp"
@@ -138,11 +138,7 @@ void scene_plinko::show(const engine::Fields&) {
                                   changeScene("scene_map", {}, engine::Effect::SlideRight);
                               }),
                               kTag);
-    eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  optionsMenu::initialize(view);
-                              }),
-                              kTag);
+    gameButtons::listenForPause(view, kTag);
     eventManager::addListener("enterFrame", engine::makeListener([this](const engine::Event&) { onFrame(); }),
                               kTag);
 }
@@ -280,12 +276,9 @@ void scene_plinko::setUpNextCoin() {
 }
 
 void scene_plinko::drawScore() {
-    if (scoreText_) scoreText_->removeSelf();
     const std::string digits = (score_ < 10 ? "0" : "") + std::to_string(score_);
-    scoreText_ = rt().display().newText(view, digits, geo::kScoreCentre.x, geo::kScoreCentre.y, DIGITAL_FONT,
-                                        geo::kScoreFontSize);
-    scoreText_->name = "score";
-    scoreText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(scoreText_, view, digits, geo::kScoreCentre.x, geo::kScoreCentre.y, "score",
+                                 geo::kScoreFontSize);
 }
 
 } // namespace game
