@@ -1,7 +1,6 @@
 #include "scenes/scene_coinroll.hpp"
 
 #include "config/coinrollGeometry.hpp"
-#include "config/sharedGeometry.hpp"
 #include "engine/Console.hpp"
 #include "engine/Physics.hpp"
 #include "gameplay/loseMenu.hpp"
@@ -247,9 +246,7 @@ void scene_coinroll::endGame() {
     state_ = CoinState::GameOver;
     if (score_ >= kScoreToWin) {
         winMenu::initialize(view, kTag);
-        const auto& kinds = geometry::kPrizeGameEggKinds;
-        const auto pick = rt().random().integer(0, static_cast<long long>(kinds.size()) - 1);
-        wonEggs_.emplace_back(kinds[static_cast<size_t>(pick)]);
+        wonEggs_.push_back(winMenu::randomPrizeGameEgg());
         winMenu::showEggPrizes(wonEggs_);
     } else {
         loseMenu::initialize(view);

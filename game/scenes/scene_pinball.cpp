@@ -377,9 +377,7 @@ void scene_pinball::endGame() {
     ballState_ = BallState::GameOver;
     if (score_ >= kScoreToWin) {
         winMenu::initialize(view, kTag);
-        const auto& kinds = geometry::kPrizeGameEggKinds;
-        const long long n = static_cast<long long>(kinds.size());
-        wonEggs_.emplace_back(kinds[static_cast<size_t>(rt().random().integer(1, n) - 1)]);
+        wonEggs_.push_back(winMenu::randomPrizeGameEgg());
         winMenu::showEggPrizes(wonEggs_);
     } else {
         loseMenu::initialize(view);

@@ -1,7 +1,6 @@
 #include "scenes/scene_plinko.hpp"
 
 #include "config/plinkoGeometry.hpp"
-#include "config/sharedGeometry.hpp"
 #include "engine/Console.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
@@ -254,10 +253,9 @@ void scene_plinko::scoreLanding() {
 
     if (score_ >= kPointsToWin) {
         state_ = CoinState::Won;
-        const auto& kinds = geometry::kPrizeGameEggKinds;
-        const auto pick = rt().random().integer(1, static_cast<long long>(kinds.size()));
+        const EggKind egg = winMenu::randomPrizeGameEgg();
         winMenu::initialize(view, kTag);
-        winMenu::showEggPrizes({EggKind(kinds[static_cast<size_t>(pick - 1)])});
+        winMenu::showEggPrizes({egg});
         return;
     }
     rt().tweens().delay({.time = kNextCoinDelayMs, .tag = kTag, .onComplete = [this] { setUpNextCoin(); }});
