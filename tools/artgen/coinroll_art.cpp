@@ -68,9 +68,7 @@ void field(cairo_t* cr, double w, double h) {
     // A soft glow under every hole, warmer for the better ones.
     for (const auto& hole : geo::kHoles) {
         const Rgb c = holeColour(hole.score).lighter(0.3);
-        radialSource(cr, hole.x, hole.y, 20, hole.x, hole.y, 56, {{0, c, 0.55}, {1, c, 0}});
-        cairo_arc(cr, hole.x, hole.y, 56, 0, 2 * kPi);
-        cairo_fill(cr);
+        glow(cr, hole.x, hole.y, 20, 56, c, 0.55);
     }
 
     // The blocker's slot across the field.

@@ -188,10 +188,7 @@ void table(cairo_t* cr, double w, double h) {
     // Glow rings under the bumpers, cups under the holes.
     t.each("bumper", [&](const std::string& name, const Placed& p) {
         if (name == "bumper2" || name == "bumper3" || name.find("btn") != std::string::npos) return;
-        radialSource(cr, p.x, p.y, p.w * 0.3, p.x, p.y, p.w * 0.85,
-                     {{0, {1, 0.95, 0.5}, 0.55}, {1, {1, 0.95, 0.5}, 0}});
-        cairo_arc(cr, p.x, p.y, p.w * 0.85, 0, 2 * kPi);
-        cairo_fill(cr);
+        glow(cr, p.x, p.y, p.w * 0.3, p.w * 0.85, {1, 0.95, 0.5}, 0.55);
     });
     t.each("hole", [&](const std::string&, const Placed& p) {
         circlePath(cr, p.x, p.y, p.w * 0.72);
@@ -214,27 +211,16 @@ void table(cairo_t* cr, double w, double h) {
     cairo_restore(cr);
 
     // Shadows of the rails, pads and posts, cast down and to the right.
-    t.each("wall", [&](const std::string&, const Placed& p) {
+    const auto shadow = [&](const Placed& p, double corner) {
         cairo_save(cr);
         cairo_translate(cr, p.x + 4, p.y + 6);
         cairo_rotate(cr, rad(p.rotation));
-        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, std::min(p.w, p.h) / 2);
+        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, corner);
         cairo_restore(cr);
-    });
-    t.each("left_bumper_box", [&](const std::string&, const Placed& p) {
-        cairo_save(cr);
-        cairo_translate(cr, p.x + 4, p.y + 6);
-        cairo_rotate(cr, rad(p.rotation));
-        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, p.w / 2);
-        cairo_restore(cr);
-    });
-    t.each("right_bumper_box", [&](const std::string&, const Placed& p) {
-        cairo_save(cr);
-        cairo_translate(cr, p.x + 4, p.y + 6);
-        cairo_rotate(cr, rad(p.rotation));
-        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, p.w / 2);
-        cairo_restore(cr);
-    });
+    };
+    t.each("wall", [&](const std::string&, const Placed& p) { shadow(p, std::min(p.w, p.h) / 2); });
+    for (const char* pad : {"left_bumper_box", "right_bumper_box"})
+        t.each(pad, [&](const std::string&, const Placed& p) { shadow(p, p.w / 2); });
     setColor(cr, kInk, 0.3);
     cairo_fill(cr);
 

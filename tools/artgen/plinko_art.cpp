@@ -269,12 +269,7 @@ void lights(cairo_t* cr, double w, double h, int phase) {
         const double x = step * (i + 0.5), y = h / 2;
         const bool lit = i % geo::kLightsFrames == phase;
         const Rgb c = colours[(i / geo::kLightsFrames) % 3];
-        if (lit) {
-            radialSource(cr, x, y, r * 0.5, x, y, r * 2.1, {{0, c, 0.7}, {1, c, 0}});
-            cairo_new_path(cr);
-            circlePath(cr, x, y, r * 2.1);
-            cairo_fill(cr);
-        }
+        if (lit) glow(cr, x, y, r * 0.5, r * 2.1, c, 0.7);
         const PathFn bulb = [&](cairo_t* cc) { circlePath(cc, x, y, r); };
         cairo_new_path(cr);
         bulb(cr);

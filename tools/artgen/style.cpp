@@ -98,6 +98,13 @@ void sunburst(cairo_t* cr, double cx, double cy, int rays, Rgb colour, double al
     cairo_fill(cr);
 }
 
+void glow(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb colour, double alpha) {
+    radialSource(cr, cx, cy, inner, cx, cy, outer, {{0, colour, alpha}, {1, colour, 0}});
+    cairo_new_path(cr);
+    circlePath(cr, cx, cy, outer);
+    cairo_fill(cr);
+}
+
 void fillGradient(cairo_t* cr, const PathFn& path, Rgb base, double light, double dark) {
     double x0, y0, x1, y1;
     pathExtents(cr, path, x0, y0, x1, y1);

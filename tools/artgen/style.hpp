@@ -82,6 +82,10 @@ void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double al
 // a cabinet lit from the front.
 void cabinetShade(cairo_t* cr, double width, Rgb edge, Rgb middle);
 
+// A soft round glow about (cx, cy): `colour` at `alpha` out to `inner`, fading to nothing at
+// `outer`.
+void glow(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb colour, double alpha);
+
 // Fills `rays` thin wedges spreading from (cx, cy) past the picture's edges, alternating with
 // gaps of the same width: the sunburst behind logos and promotions.
 void sunburst(cairo_t* cr, double cx, double cy, int rays, Rgb colour, double alpha);
