@@ -45,6 +45,7 @@ struct Options {
     bool traceInput = false;
     bool physicsDebug = false;
     int windowWidth = 0, windowHeight = 0;
+    platform::DrawPath drawPath = platform::DrawPath::Auto;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
@@ -65,6 +66,9 @@ void usage(std::ostream& out) {
            "  --seed N            fix the random generator for a reproducible run\n"
            "  --simulator         behave as the desktop simulator (every start with a new record)\n"
            "  --window-size WxH   the window's size in points (default: from the desktop)\n"
+           "  --draw PATH         how the window draws: auto (default: the GPU, or the engine's\n"
+           "                      software path when there is no GPU or OpenGL is a software\n"
+           "                      rasterizer such as llvmpipe), gpu, software\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
            "                      first network's loads fail), fail-all\n"
@@ -147,6 +151,19 @@ std::optional<Options> parse(int argc, char** argv) {
                 return std::nullopt;
             }
             o.ads = *mode;
+        } else if (a == "--draw") {
+            auto v = value("--draw");
+            if (!v) return std::nullopt;
+            if (*v == "auto") {
+                o.drawPath = platform::DrawPath::Auto;
+            } else if (*v == "gpu") {
+                o.drawPath = platform::DrawPath::Gpu;
+            } else if (*v == "software") {
+                o.drawPath = platform::DrawPath::Software;
+            } else {
+                std::cerr << "prize-egg-arcade: --draw takes auto, gpu or software, not '" << *v << "'\n";
+                return std::nullopt;
+            }
         } else if (a == "--window-size") {
             auto v = value("--window-size");
             if (!v) return std::nullopt;
@@ -259,6 +276,7 @@ int main(int argc, char** argv) {
             wo.title = game::config::kTitle;
             wo.contentWidth = kContentWidth;
             wo.contentHeight = kContentHeight;
+            wo.drawPath = opt->drawPath;
             window = platform::Window::open(wo, resources, fonts);
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";
@@ -303,6 +321,8 @@ int main(int argc, char** argv) {
         if (opt->screenshot) {
             bool ok = false;
             if (offscreen) {
+                // Headless runs draw only the frame they write.
+                runtime.draw();
                 ok = offscreen->savePng(*opt->screenshot);
             } else {
                 // The window draws at its own size: draw the last frame again at design resolution.

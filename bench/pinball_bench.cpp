@@ -68,6 +68,7 @@ struct PinballGame {
     void frame(benchmark::State& state) {
         player->beforeFrame();
         rt->frame();
+        if (target) rt->draw();
         if (scene()->ballState() == game::scene_pinball::BallState::GameOver) {
             state.PauseTiming();
             restart();

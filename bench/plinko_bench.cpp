@@ -93,7 +93,8 @@ private:
 void plinkoFrames(benchmark::State& state, bool render) {
     PlinkoBoard board(render);
     board.letTheNextCoinGo();
-    board.rt().frame(); // textures load on the first rendered frame
+    board.rt().frame();
+    if (render) board.rt().draw(); // textures load on the first drawing
     for (auto _ : state) {
         if (!board.falling()) {
             state.PauseTiming();
@@ -101,6 +102,7 @@ void plinkoFrames(benchmark::State& state, bool render) {
             state.ResumeTiming();
         }
         board.rt().frame();
+        if (render) board.rt().draw();
     }
 }
 

@@ -65,6 +65,9 @@ void Runtime::frame() {
         h.second(dt);
     bus_.dispatchEvent(Event{"enterFrame", {{"time", now()}}});
     scenes_.advance(dt);
+}
+
+void Runtime::draw() {
     if (renderer_) renderer_->render(*stage_);
 }
 

@@ -32,7 +32,7 @@ printf '1e12 tap 384 690\n' >"$work/far.txt"
 printf '0 drag 1 1 2 2 1e10\n' >"$work/long.txt"
 mkfifo "$work/fifo.txt"
 for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes" \
-  "--input $work/far.txt" "--input $work/long.txt" "--input $work/fifo.txt" "--input /dev/zero"; do
+  "--input $work/far.txt" "--input $work/long.txt" "--input $work/fifo.txt" "--input /dev/zero" "--draw sideways"; do
   # shellcheck disable=SC2086
   "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
   rc=$?

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::assetManager::getAssets("fuzz", parent);
     game::assetManager::getSingleData("fuzz");
     game::assetManager::getAnimation("fuzz", parent, 100, 100);
-    rt.frame(); // one frame: tweens, timers, and the drawing of everything built
+    rt.frame(); // one frame: tweens and timers
+    rt.draw();  // and the drawing of everything built
     parent->removeSelf();
     rt.tweens().cancelAll();
     rt.timers().cancelAll();

@@ -95,6 +95,20 @@ TEST_F(AudioTest, ChannelsPlayLoopStopAndKeepTheirVolume) {
     audio.stop(4);
     EXPECT_FALSE(audio.isChannelActive(4));
 
+    // A file that is there but is no sound: decoded off the game thread, it plays nothing
+    // and says so once.
+    {
+        std::ofstream(dir / "broken.wav") << "RIFF, but not really";
+        engine::console::Capture lines;
+        const auto broken = audio.load("broken.wav");
+        EXPECT_GT(broken, 0);
+        EXPECT_FALSE(audio.play(7, broken, 0));
+        EXPECT_FALSE(audio.play(7, broken, 0));
+        EXPECT_EQ(lines.lines().size(), 1u);
+        EXPECT_EQ(lines.count("SOUND NOT DECODED: " + (dir / "broken.wav").string() + " (it stays silent)"),
+                  1u);
+    }
+
     audio.setVolume(5, 0.25);
     audio.setVolume(6, 7); // clamped
     EXPECT_DOUBLE_EQ(audio.volume(5), 0.25);

@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 using namespace engine;
 using engine::platform::FontLibrary;
 using engine::platform::OffscreenTarget;
+using engine::platform::SdlRenderer;
 using testing_support::kDesignHeight;
 using testing_support::kDesignWidth;
 
@@ -225,6 +227,111 @@ TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
         target.renderer().render(*stage);
     }
     EXPECT_LE(target.renderer().textTextureCount(), 40u);
+}
+
+// Renders skip a tree that would draw what they drew last. Each change below must still be
+// drawn: after it, the kept target (which skipped, or drew from its caches) shows what a fresh
+// target draws of the same tree.
+TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
+    testing_support::writePng(dir / "dot.png", 40, 40, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
+    auto red = display->newRect(stage, 200, 200, 160, 160);
+    red->setFillColor(1, 0, 0);
+    auto blue = display->newRect(stage, 260, 260, 160, 160);
+    blue->setFillColor(0, 0, 1);
+    auto g = display->newGroup(stage);
+    g->setPosition(500, 600);
+    auto img = display->newImage(g, "half.png");
+    img->setScale(3, 3);
+    auto label = display->newText(stage, "AB", 384, 900, "", 90);
+    auto hidden = display->newRect(stage, 600, 250, 120, 120);
+    hidden->isVisible = false;
+
+    OffscreenTarget kept(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
+    SdlRenderer& r = kept.renderer();
+    r.render(*stage);
+    r.render(*stage);
+    EXPECT_EQ(r.framesDrawn(), 1u);
+    EXPECT_EQ(r.framesSkipped(), 1u);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a move", [&] { red->x += 60; }},
+        {"a tint", [&] { red->setFillColor(0, 1, 0); }},
+        {"a parent's turn", [&] { g->rotation = 90; }},
+        {"a parent's scale", [&] { g->setScale(0.5, 0.5); }},
+        {"a parent's alpha", [&] { g->alpha = 0.3; }},
+        {"an anchor", [&] { blue->setAnchor(0, 0); }},
+        {"an image's file", [&] { img->filename = "dot.png"; }},
+        {"a text's string", [&] { label->text = "ABC"; }},
+        {"a text's size", [&] { label->fontSize = 40; }},
+        {"the order", [&] { red->toFront(); }},
+        {"showing", [&] { hidden->isVisible = true; }},
+        {"hiding", [&] { blue->isVisible = false; }},
+        {"a removal", [&] { red->removeSelf(); }},
+        {"an insertion", [&] { display->newRect(stage, 100, 1000, 150, 100)->setFillColor(1, 0, 1); }},
+        {"the clear colour",
+         [&] {
+             r.clearColor = {0.3, 0.3, 0.3, 1};
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        const auto drawnBefore = r.framesDrawn();
+        r.render(*stage);
+        EXPECT_EQ(r.framesDrawn(), drawnBefore + 1);
+        OffscreenTarget fresh(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
+        fresh.renderer().clearColor = r.clearColor;
+        fresh.renderer().render(*stage);
+        int off = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                const SDL_Color f = fresh.pixel(x, y);
+                if (!near(kept.pixel(x, y), {f.r, f.g, f.b})) ++off;
+            }
+        EXPECT_EQ(off, 0);
+        r.render(*stage);
+        EXPECT_EQ(r.framesDrawn(), drawnBefore + 1) << "an unchanged tree was drawn again";
+    }
+    // Pixels drawn over from outside: the owner says so, and the next render draws.
+    const auto drawn = r.framesDrawn();
+    r.invalidate();
+    r.render(*stage);
+    EXPECT_EQ(r.framesDrawn(), drawn + 1);
+}
+
+// Past the budget, images no longer shown are released; what is shown stays, and an image
+// that comes back is decoded again and drawn as before.
+TEST_F(RenderTest, ImagesNoLongerShownAreReleasedPastTheBudget) {
+    testing_support::writePng(dir / "dot.png", 40, 40, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
+    auto shown = display->newImage(stage, "half.png");
+    shown->setPosition(100, 100);
+    auto gone = display->newImage(stage, "dot.png");
+    gone->setPosition(300, 300);
+    OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight);
+    SdlRenderer& r = target.renderer();
+    r.imageBudget = 1;     // every image is over it
+    r.imageKeepFrames = 2; // drawings
+    r.render(*stage);
+    EXPECT_EQ(r.imageCount(), 2u);
+    EXPECT_TRUE(near(target.pixel(300, 300), {255, 255, 0}));
+
+    gone->isVisible = false;
+    for (int i = 0; i < 4; ++i) {
+        shown->x += 1; // a changed screen is drawn
+        r.render(*stage);
+    }
+    EXPECT_EQ(r.imageCount(), 1u);
+    EXPECT_TRUE(near(target.pixel(90, 100), {255, 255, 255})); // the opaque half
+    EXPECT_TRUE(near(target.pixel(300, 300), {0, 0, 0}));
+
+    gone->isVisible = true;
+    r.render(*stage);
+    EXPECT_EQ(r.imageCount(), 2u);
+    EXPECT_TRUE(near(target.pixel(300, 300), {255, 255, 0}));
 }
 
 } // namespace

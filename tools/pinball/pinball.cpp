@@ -191,6 +191,7 @@ int film(const fs::path& out, std::uint32_t seed, int every, Style style, bool s
     bool midShot = false;
     Sheets sheets(out);
     auto shot = [&](const std::string& name) {
+        g.rt->draw(); // only the frames written are drawn
         if ((shotsOnly ? saveHalf(target, out / name) : target.savePng(out / name)))
             std::cout << "wrote " << (out / name).string() << "\n";
     };
@@ -198,7 +199,10 @@ int film(const fs::path& out, std::uint32_t seed, int every, Style style, bool s
         ++frame;
         auto* s = dynamic_cast<game::scene_pinball*>(g.rt->scenes().currentScene());
         if (!shotsOnly) {
-            if (frame % every == 0 && target.savePng(out / "frame.png")) sheets.add(out / "frame.png");
+            if (frame % every == 0) {
+                g.rt->draw();
+                if (target.savePng(out / "frame.png")) sheets.add(out / "frame.png");
+            }
             return;
         }
         // Mid-game: the second ball in play, up among the bumpers, with some score.

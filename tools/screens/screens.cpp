@@ -57,6 +57,7 @@ struct Tour {
     }
     void shot(const std::string& name) {
         const fs::path file = out / name;
+        rt.draw(); // only the frames written are drawn
         if (target.savePng(file)) std::cout << "wrote " << file.string() << "\n";
     }
     // Holds the claw control to one side for a number of frames, then lets go.

@@ -1,16 +1,19 @@
 #pragma once
 // The runtime: owns the engine's services and runs one fixed step at a time.
 //
-// Game loop pattern with a fixed step: frame() advances the clock by 1000/fps ms and then,
-// in this order:
+// Game loop pattern with a fixed step: frame() updates the game, advancing the clock by
+// 1000/fps ms, and then, in this order:
 //   1. delivers queued input (touches, then taps),
 //   2. fires due timers and advances the audio clock,
 //   3. advances tweens (completions run here),
 //   4. steps physics (collision reports are delivered after the world has stepped), then the
 //      frame hooks,
 //   5. dispatches the per-frame tick "enterFrame" on the bus,
-//   6. carries out scene changes and advances the running transition,
-//   7. renders, when a renderer is attached.
+//   6. carries out scene changes and advances the running transition.
+// Drawing is apart from the update: draw() renders the stage with the attached renderer. The
+// window loop draws once per displayed frame (never for catch-up steps); headless runs draw
+// only the frames they write out. No step of the update reads what was drawn, so a game runs
+// the same however often it is drawn.
 // A scene change asked for at any step stops the scene being left at once: the tweens and
 // timers carrying its tags are paused, and "sceneLeaving" (field "tag") is dispatched for each
 // tag so that listeners registered under it go too.
@@ -79,9 +82,12 @@ public:
     double now() const { return static_cast<double>(frameCount_) * frameMs(); }
     std::uint64_t frameCount() const { return frameCount_; }
 
+    // One update step (see above); draws nothing.
     void frame();
     // Runs frames until the frame clock has advanced by at least ms.
     void advance(double ms);
+    // Draws the stage as it stands, when a renderer is attached.
+    void draw();
 
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }

@@ -24,9 +24,17 @@ MixerAudio::MixerAudio(std::filesystem::path resourceDir) : resourceDir_(std::mo
 }
 
 MixerAudio::~MixerAudio() {
+    if (decoder_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        decoder_.join();
+    }
     if (open_) {
         Mix_HaltChannel(-1);
-        chunks_.clear(); // before the device closes
+        sounds_.clear(); // before the device closes
         Mix_CloseAudio();
     }
     if (subsystem_) {
@@ -35,33 +43,80 @@ MixerAudio::~MixerAudio() {
     }
 }
 
+void MixerAudio::decodeLoop() {
+    for (;;) {
+        Sound* next = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+            if (quit_) return;
+            next = queue_.front();
+            queue_.pop_front();
+        }
+        Chunk chunk(Mix_LoadWAV(next->file.c_str()));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            next->chunk = std::move(chunk);
+            next->decoded = true;
+        }
+        changed_.notify_all();
+    }
+}
+
+Mix_Chunk* MixerAudio::samples(Sound& s) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Still waiting its turn: decoded here at once rather than after the sounds before it.
+    if (auto it = std::find(queue_.begin(), queue_.end(), &s); it != queue_.end()) {
+        queue_.erase(it);
+        lock.unlock();
+        Chunk chunk(Mix_LoadWAV(s.file.c_str()));
+        lock.lock();
+        s.chunk = std::move(chunk);
+        s.decoded = true;
+    }
+    changed_.wait(lock, [&] { return s.decoded; });
+    if (!s.chunk && !s.reported) {
+        s.reported = true;
+        lock.unlock();
+        console::print("SOUND NOT DECODED: " + s.file.string() + " (it stays silent)");
+        return nullptr;
+    }
+    return s.chunk.get();
+}
+
 SoundId MixerAudio::load(const std::string& path) {
     auto known = byPath_.find(path);
     if (known != byPath_.end()) return known->second;
     std::filesystem::path file(path);
     if (file.is_relative() && !resourceDir_.empty()) file = resourceDir_ / file;
-    Chunk chunk;
+    // Failures are the caller's to report: 0 says the sound is not there.
+    if (!std::filesystem::is_regular_file(file)) return 0;
+    auto sound = std::make_unique<Sound>();
+    sound->file = file;
     if (open_) {
-        // Failures are the caller's to report: 0 says the sound is not there.
-        if (!std::filesystem::is_regular_file(file)) return 0;
-        chunk.reset(Mix_LoadWAV(file.c_str()));
-        if (!chunk) return 0;
-    } else if (!std::filesystem::is_regular_file(file)) {
-        // Silent, but a missing file is still missing.
-        return 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(sound.get());
+        }
+        changed_.notify_all();
+        if (!decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
+    } else {
+        sound->decoded = true; // silent: nothing to decode
+        sound->reported = true;
     }
-    chunks_.push_back(std::move(chunk));
-    const SoundId id = static_cast<SoundId>(chunks_.size());
+    sounds_.push_back(std::move(sound));
+    const SoundId id = static_cast<SoundId>(sounds_.size());
     byPath_.emplace(path, id);
     return id;
 }
 
 bool MixerAudio::play(int channel, SoundId sound, int loops) {
-    if (!validChannel(channel) || sound < 1 || sound > static_cast<SoundId>(chunks_.size())) return false;
+    if (!validChannel(channel) || sound < 1 || sound > static_cast<SoundId>(sounds_.size())) return false;
     if (!open_) return true;
+    Mix_Chunk* chunk = samples(*sounds_[static_cast<size_t>(sound - 1)]);
+    if (!chunk) return false;
     Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * kChannelGain * MIX_MAX_VOLUME)));
-    return Mix_PlayChannel(channel, chunks_[static_cast<size_t>(sound - 1)].get(), loops < 0 ? -1 : loops) ==
-           channel;
+    return Mix_PlayChannel(channel, chunk, loops < 0 ? -1 : loops) == channel;
 }
 
 bool MixerAudio::isChannelActive(int channel) const {

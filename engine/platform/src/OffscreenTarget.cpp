@@ -18,8 +18,8 @@ OffscreenTarget::OffscreenTarget(std::filesystem::path resourceDir, std::shared_
         console::print(std::string("OFFSCREEN TARGET FAILED: ") + SDL_GetError());
         return;
     }
-    renderer_ = std::make_unique<SdlRenderer>(sdl_.get(), std::move(resourceDir), std::move(fonts),
-                                              contentWidth > 0 ? contentWidth : width,
+    renderer_ = std::make_unique<SdlRenderer>(sdl_.get(), surface_.get(), std::move(resourceDir),
+                                              std::move(fonts), contentWidth > 0 ? contentWidth : width,
                                               contentHeight > 0 ? contentHeight : height);
 }
 

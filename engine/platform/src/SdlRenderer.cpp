@@ -6,9 +6,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <set>
+#include <thread>
 
 namespace engine::platform {
 
@@ -18,8 +22,6 @@ Uint8 channel(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
 }
 
-constexpr SDL_Color white{255, 255, 255, 255};
-
 // Stretched copies kept at once, in bytes; past it, copies not drawn this frame go.
 constexpr size_t scaledBudget = 64u << 20;
 // Frames a stretched copy survives without being drawn.
@@ -27,97 +29,78 @@ constexpr std::uint64_t scaledKeepFrames = 60;
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* target, std::filesystem::path resourceDir,
+SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* pixels, std::filesystem::path resourceDir,
                          std::shared_ptr<FontLibrary> fonts, double contentWidth, double contentHeight)
-    : target_(target), resourceDir_(std::move(resourceDir)), fonts_(std::move(fonts)),
-      contentWidth_(contentWidth), contentHeight_(contentHeight) {
+    : target_(target), px_(soft::view(pixels)), resourceDir_(std::move(resourceDir)),
+      fonts_(std::move(fonts)), contentWidth_(contentWidth), contentHeight_(contentHeight) {
     IMG_Init(IMG_INIT_PNG);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() = default;
 
-void SdlRenderer::forget(SDL_Texture* tex) {
-    for (auto it = scaled_.lower_bound(ScaledKey{tex, INT_MIN, INT_MIN, false, 0});
-         it != scaled_.end() && it->first.source == tex;)
-        dropScaled(it++);
-    pixels_.erase(tex);
-    opaque_.erase(tex);
+void SdlRenderer::retarget(SDL_Renderer* target, SDL_Surface* pixels) {
+    target_ = target;
+    px_ = soft::view(pixels);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    scaled_.clear();
+    scaledBytes_ = 0;
+    texts_.clear();
+    key_.invalidate();
 }
 
-bool SdlRenderer::isOpaque(const void* pixels, int w, int h, int pitch) {
-    for (int y = 0; y < h; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) +
-                                                            static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < w; ++x)
-            if ((row[x] >> 24) != 0xff) return false;
-    }
-    return true;
+size_t SdlRenderer::imageCount() const {
+    size_t n = 0;
+    for (const auto& [file, pic] : images_)
+        n += pic != nullptr;
+    return n;
+}
+
+void SdlRenderer::forget(const Picture* p) {
+    for (auto it = scaled_.lower_bound(ScaledKey{p, INT_MIN, INT_MIN, false, 0});
+         it != scaled_.end() && it->first.source == p;)
+        dropScaled(it++);
 }
 
 void SdlRenderer::dropScaled(std::map<ScaledKey, ScaledCopy>::iterator it) {
-    if (it->second.texture) opaque_.erase(it->second.texture.get());
-    scaledBytes_ -= it->second.bytes;
+    if (it->second.picture) scaledBytes_ -= it->second.picture->bytes;
     scaled_.erase(it);
 }
 
-SDL_Texture* SdlRenderer::scaledCopy(SDL_Texture* tex, int w, int h, bool nearest, SDL_Color tint) {
+const soft::Runs& SdlRenderer::runs(Picture& p) {
+    if (!p.runs) p.runs = std::make_unique<soft::Runs>(p.view());
+    return *p.runs;
+}
+
+SdlRenderer::Picture* SdlRenderer::scaledCopy(Picture* pic, int w, int h, bool nearest, SDL_Color tint) {
     const Uint32 argb = static_cast<Uint32>(tint.a) << 24 | static_cast<Uint32>(tint.r) << 16 |
                         static_cast<Uint32>(tint.g) << 8 | tint.b;
-    const auto [it, fresh] = scaled_.try_emplace(ScaledKey{tex, w, h, nearest, argb});
+    const auto [it, fresh] = scaled_.try_emplace(ScaledKey{pic, w, h, nearest, argb});
     ScaledCopy& entry = it->second;
     const bool stable = !fresh && entry.lastUsed + 1 == frame_;
     entry.lastUsed = frame_;
-    if (entry.texture || !stable) return entry.texture.get();
-    const auto px = pixels_.find(tex);
-    if (px == pixels_.end()) return nullptr;
-    SDL_Surface* from = px->second.get();
+    if (entry.picture || !stable) return entry.picture.get();
 
-    // Written once through a lock: a streaming texture on a software target is a plain surface.
-    Texture copy(SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-    if (!copy) return nullptr;
-    void* pixels = nullptr;
-    int pitch = 0;
-    bool ok = false;
-    if (SDL_LockTexture(copy.get(), nullptr, &pixels, &pitch) == 0) {
-        if (w == from->w && h == from->h) {
-            for (int y = 0; y < h; ++y)
-                std::memcpy(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
-                            static_cast<const Uint8*>(from->pixels) +
-                                static_cast<std::ptrdiff_t>(y) * from->pitch,
-                            static_cast<size_t>(w) * 4);
-            ok = true;
-        } else if (const Surface dst{SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch,
-                                                                        SDL_PIXELFORMAT_ARGB8888)}) {
-            ok = (nearest ? SDL_SoftStretch(from, nullptr, dst.get(), nullptr)
-                          : SDL_SoftStretchLinear(from, nullptr, dst.get(), nullptr)) == 0;
-        }
-        if (ok && argb != 0xffffffffu) {
-            // The blitter's own modulation: each channel times its factor, over 255.
-            for (int y = 0; y < h; ++y) {
-                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) +
-                                                        static_cast<std::ptrdiff_t>(y) * pitch);
-                for (int x = 0; x < w; ++x) {
-                    const Uint32 p = row[x];
-                    row[x] = ((p >> 24) * tint.a / 255) << 24 | ((p >> 16 & 0xff) * tint.r / 255) << 16 |
-                             ((p >> 8 & 0xff) * tint.g / 255) << 8 | (p & 0xff) * tint.b / 255;
-                }
-            }
-        }
-        if (ok && isOpaque(pixels, w, h, pitch)) opaque_.insert(copy.get());
-        SDL_UnlockTexture(copy.get());
+    auto copy = std::make_unique<Picture>();
+    copy->pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!copy->pixels) return nullptr;
+    const soft::Pixels to = copy->view();
+    if (w == pic->w && h == pic->h) {
+        const soft::Pixels from = pic->view();
+        for (int y = 0; y < h; ++y)
+            std::memcpy(to.row(y), from.row(y), static_cast<size_t>(w) * 4);
+    } else {
+        soft::stretch(pic->view(), to, !nearest);
     }
-    if (!ok) return nullptr;
-    SDL_SetTextureBlendMode(copy.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(copy.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(h);
-    if (scaledBytes_ + bytes > scaledBudget) sweepScaled(0);
-    entry.texture = std::move(copy);
-    entry.bytes = bytes;
-    scaledBytes_ += bytes;
-    return entry.texture.get();
+    soft::modulate(to, {tint.r, tint.g, tint.b, tint.a});
+    copy->w = w;
+    copy->h = h;
+    copy->nearest = nearest;
+    copy->bytes = static_cast<size_t>(to.pitch) * 4 * static_cast<size_t>(h);
+    if (scaledBytes_ + copy->bytes > scaledBudget) sweepScaled(0);
+    scaledBytes_ += copy->bytes;
+    entry.picture = std::move(copy);
+    return entry.picture.get();
 }
 
 void SdlRenderer::sweepScaled(std::uint64_t keepFrames) {
@@ -126,6 +109,23 @@ void SdlRenderer::sweepScaled(std::uint64_t keepFrames) {
             dropScaled(it++);
         else
             ++it;
+    }
+}
+
+void SdlRenderer::sweepImages() {
+    if (imageBytes_ <= imageBudget) return;
+    // Oldest first, until the images kept fit the budget; what was drawn lately stays.
+    std::vector<std::map<std::string, PictureRef>::iterator> old;
+    for (auto it = images_.begin(); it != images_.end(); ++it)
+        if (it->second && frame_ - it->second->lastUsed > static_cast<std::uint64_t>(imageKeepFrames))
+            old.push_back(it);
+    std::sort(old.begin(), old.end(),
+              [](const auto& a, const auto& b) { return a->second->lastUsed < b->second->lastUsed; });
+    for (auto it : old) {
+        if (imageBytes_ <= imageBudget) break;
+        forget(it->second.get());
+        imageBytes_ -= it->second->bytes;
+        images_.erase(it);
     }
 }
 
@@ -149,34 +149,69 @@ bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
 }
 
 void SdlRenderer::render(const Group& stage) {
-    SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
-                           channel(clearColor.a));
-    SDL_RenderClear(target_);
-    draw(stage);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target_, &w, &h);
+    key_.add(w);
+    key_.add(h);
+    for (double v : {clearColor.r, clearColor.g, clearColor.b, clearColor.a})
+        key_.add(v);
+    if (physicsOverlay) {
+        for (const BodyOutline& b : physicsOverlay->debugOutlines()) {
+            key_.add(static_cast<double>(b.type) + (b.isSensor ? 10 : 0) + (b.isActive ? 100 : 0));
+            for (const Vec2& p : b.points) {
+                key_.add(p.x);
+                key_.add(p.y);
+            }
+            for (double v : {b.centre.x, b.centre.y, b.heading.x, b.heading.y})
+                key_.add(v);
+        }
+    }
+    if (!key_.update(stage)) {
+        ++skipped_;
+        return;
+    }
+    ++drawn_;
+    if (drawsPixels()) {
+        const Uint32 clear = static_cast<Uint32>(channel(clearColor.a)) << 24 |
+                             static_cast<Uint32>(channel(clearColor.r)) << 16 |
+                             static_cast<Uint32>(channel(clearColor.g)) << 8 | channel(clearColor.b);
+        for (int y = 0; y < px_.h; ++y)
+            std::fill(px_.row(y), px_.row(y) + px_.w, clear);
+    } else {
+        SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
+                               channel(clearColor.a));
+        SDL_RenderClear(target_);
+    }
+    drawTree(stage);
     SDL_RenderPresent(target_);
+    if (afterPresent) afterPresent();
 }
 
 void SdlRenderer::draw(const Group& stage) {
+    // Over pixels the last key does not describe: the next render must draw.
+    key_.invalidate();
+    drawTree(stage);
+}
+
+void SdlRenderer::drawTree(const Group& stage) {
     ++frame_;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(target_, &w, &h);
+    int w = px_.w, h = px_.h;
+    if (!drawsPixels()) SDL_GetRendererOutputSize(target_, &w, &h);
     outW_ = w;
     outH_ = h;
-    // Copies are sized in output pixels; a renderer scale would stretch them once more.
-    float rsx = 1, rsy = 1;
-    SDL_RenderGetScale(target_, &rsx, &rsy);
-    copies_ = software_ && rsx == 1 && rsy == 1;
     // Stretch to fill: no letterbox, each axis by its own factor.
     const double sx = w / contentWidth_, sy = h / contentHeight_;
     screen_ = Affine::scale(sx, sy);
     // Texts are rasterised at the output's resolution so that they stay sharp when scaled up.
     textScale_ = std::clamp(std::max(sx, sy), 0.25, 8.0);
+    decodeAhead(stage);
     drawObject(stage, Affine{}, 1.0);
     if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
     if (frame_ % 30 == 0) {
         sweepTexts();
         sweepScaled(scaledKeepFrames);
     }
+    sweepImages();
 }
 
 void SdlRenderer::drawOutlines(const std::vector<BodyOutline>& outlines) {
@@ -233,73 +268,121 @@ void SdlRenderer::drawObject(const DisplayObject& o, const Affine& parent, doubl
     }
 }
 
-void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const Color& c, double alpha) {
+void SdlRenderer::quad(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha) {
     if (r.isEmpty()) return;
     const Affine s = screen_ * m;
     const SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
     if (col.a == 0 || offTarget(s, r)) return;
+    if (drawsPixels())
+        quadPixels(pic, s, r, col);
+    else
+        quadSdl(pic, s, r, col);
+}
 
-    // Axis-aligned (no rotation or skew, flips allowed): a plain blit. It draws the same
-    // pixels as two triangles, and software targets blit many times faster than they
-    // rasterise blended, tinted triangles.
-    if (std::abs(s.b) < 1e-9 && std::abs(s.c) < 1e-9) {
-        const Vec2 p0 = s.apply({r.xMin, r.yMin}), p1 = s.apply({r.xMax, r.yMax});
-        const SDL_FRect dst{
-            static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
+namespace {
+
+bool upright(const Affine& s) {
+    return std::abs(s.b) < 1e-9 && std::abs(s.c) < 1e-9;
+}
+
+// The rectangle's screen corners as a float rectangle (flips undone).
+SDL_FRect screenRect(const Affine& s, const Bounds& r) {
+    const Vec2 p0 = s.apply({r.xMin, r.yMin}), p1 = s.apply({r.xMax, r.yMax});
+    return {static_cast<float>(std::min(p0.x, p1.x)), static_cast<float>(std::min(p0.y, p1.y)),
             static_cast<float>(std::abs(p1.x - p0.x)), static_cast<float>(std::abs(p1.y - p0.y))};
+}
+
+Uint32 argbOf(SDL_Color c) {
+    return static_cast<Uint32>(c.a) << 24 | static_cast<Uint32>(c.r) << 16 | static_cast<Uint32>(c.g) << 8 |
+           c.b;
+}
+
+} // namespace
+
+void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {
+    // Pixels are whole: a rectangle starts and ends where SDL's blitter would put it
+    // (coordinates truncated), so fills and blits meet without seams.
+    if (!pic) {
+        if (upright(s)) {
+            const SDL_FRect f = screenRect(s, r);
+            soft::fill(
+                px_,
+                {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)},
+                argbOf(col));
+        } else {
+            soft::fillTransformed(px_, r.width(), r.height(), s * Affine::translate(r.xMin, r.yMin),
+                                  argbOf(col));
+        }
+        return;
+    }
+    const soft::Mod mod{col.r, col.g, col.b, col.a};
+    if (upright(s) && s.a > 0 && s.d > 0) {
+        const SDL_FRect f = screenRect(s, r);
+        const int x = static_cast<int>(f.x), y = static_cast<int>(f.y);
+        const int w = static_cast<int>(f.w), h = static_cast<int>(f.h);
+        if (w <= 0 || h <= 0) return;
+        const bool stretch = w != pic->w || h != pic->h;
+        Picture* src = pic;
+        soft::Mod m = mod;
+        if (!mod.none()) {
+            if (Picture* baked = scaledCopy(pic, w, h, pic->nearest, col)) {
+                src = baked;
+                m = {};
+            }
+        }
+        if (src == pic && stretch) {
+            if (Picture* copy = scaledCopy(pic, w, h, pic->nearest, {255, 255, 255, 255})) src = copy;
+        }
+        if (src->w == w && src->h == h) {
+            soft::blit(px_, x, y, src->view(), runs(*src), m);
+            return;
+        }
+        // A size that is not kept: stretched into the scratch buffer for this blit alone.
+        if (!scratch_ || scratch_->w < w || scratch_->h < h)
+            scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, scratch_ ? scratch_->w : 0),
+                                                          std::max(h, scratch_ ? scratch_->h : 0), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888));
+        if (!scratch_) return;
+        soft::Pixels tmp = soft::view(scratch_.get());
+        tmp.w = w;
+        tmp.h = h;
+        soft::stretch(pic->view(), tmp, !pic->nearest);
+        soft::blit(px_, x, y, tmp, soft::Runs(tmp), m);
+        return;
+    }
+    // Turned, flipped or skewed: each screen pixel samples the source through the inverse. A
+    // steady tint is baked into a copy at the source's own size.
+    const Affine toScreen =
+        s * Affine::translate(r.xMin, r.yMin) * Affine::scale(r.width() / pic->w, r.height() / pic->h);
+    Picture* src = pic;
+    soft::Mod m = mod;
+    if (!mod.none()) {
+        if (Picture* baked = scaledCopy(pic, pic->w, pic->h, pic->nearest, col)) {
+            src = baked;
+            m = {};
+        }
+    }
+    soft::blitTransformed(px_, src->view(), toScreen, m);
+}
+
+void SdlRenderer::quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {
+    SDL_Texture* tex = pic ? pic->texture.get() : nullptr;
+    if (pic && !tex) return;
+    if (upright(s)) {
+        const SDL_FRect dst = screenRect(s, r);
         if (!tex) {
             SDL_SetRenderDrawColor(target_, col.r, col.g, col.b, col.a);
             SDL_RenderFillRectF(target_, &dst);
             return;
         }
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
         const int flip = (s.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (s.d < 0 ? SDL_FLIP_VERTICAL : 0);
-        // The blitter truncates the rectangle to whole pixels; the centre of a flip stays as given.
-        const SDL_FPoint centre{dst.w / 2.0f, dst.h / 2.0f};
-        SDL_FRect at = dst;
-        SDL_Texture* src = tex;
-        SDL_Color mod = col;
-        if (copies_) {
-            const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-            SDL_ScaleMode mode = SDL_ScaleModeLinear;
-            SDL_GetTextureScaleMode(tex, &mode);
-            const bool tinted = (col.r & col.g & col.b & col.a) != 255;
-            // A plain blit with nearest sampling stretches while it blends; anything else
-            // stretches into a temporary first, which the copy replaces.
-            const bool stretch =
-                (w != tw || h != th) && w > 0 && h > 0 && (flip != 0 || mode != SDL_ScaleModeNearest);
-            const bool nearest = mode == SDL_ScaleModeNearest;
-            // A colour that changes every frame (a fade) still gets the stretch kept.
-            SDL_Texture* copy =
-                tinted ? scaledCopy(tex, stretch ? w : tw, stretch ? h : th, nearest, col) : nullptr;
-            const bool baked = copy != nullptr;
-            if (!copy && stretch) copy = scaledCopy(tex, w, h, nearest, white);
-            if (copy) {
-                src = copy;
-                if (baked) mod = white;
-                if (stretch) {
-                    at.w = static_cast<float>(w);
-                    at.h = static_cast<float>(h);
-                }
-            }
-        }
-        SDL_SetTextureColorMod(src, mod.r, mod.g, mod.b);
-        SDL_SetTextureAlphaMod(src, mod.a);
         if (flip == 0) {
-            // Fully opaque pixels drawn at their own size without tint or fade blend to
-            // themselves: a plain copy gives the same, row by row.
-            bool copyOnly = false;
-            if ((mod.r & mod.g & mod.b & mod.a) == 255 && opaque_.count(src)) {
-                int tw = 0, th = 0;
-                SDL_QueryTexture(src, nullptr, nullptr, &tw, &th);
-                copyOnly = static_cast<int>(at.w) == tw && static_cast<int>(at.h) == th;
-            }
-            if (copyOnly) SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
-            SDL_RenderCopyF(target_, src, nullptr, &at);
-            if (copyOnly) SDL_SetTextureBlendMode(src, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(target_, tex, nullptr, &dst);
         } else {
-            SDL_RenderCopyExF(target_, src, nullptr, &at, 0, &centre, static_cast<SDL_RendererFlip>(flip));
+            const SDL_FPoint centre{dst.w / 2.0f, dst.h / 2.0f};
+            SDL_RenderCopyExF(target_, tex, nullptr, &dst, 0, &centre, static_cast<SDL_RendererFlip>(flip));
         }
         return;
     }
@@ -314,38 +397,9 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const
                             static_cast<float>(w), static_cast<float>(h)};
         const SDL_FPoint centre{dst.w / 2.0f, dst.h / 2.0f};
         const double angle = std::atan2(s.b, s.a) * 180.0 / M_PI;
-        // Software targets rotate with smoothing five times slower than without; they serve
-        // headless runs and screenshots, where speed matters more than soft edges. A scaled
-        // texture is first stretched to its size on screen: a copy can be that stretch, kept.
-        if (copies_) {
-            const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
-            int tw = 0, th = 0;
-            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-            const bool stretch = (iw != tw || ih != th) && iw > 0 && ih > 0;
-            const bool tinted = (col.r & col.g & col.b & col.a) != 255;
-            SDL_Texture* copy =
-                tinted ? scaledCopy(tex, stretch ? iw : tw, stretch ? ih : th, true, col) : nullptr;
-            const bool baked = copy != nullptr;
-            if (!copy && stretch) copy = scaledCopy(tex, iw, ih, true, white);
-            if (copy) {
-                const SDL_FRect at{dst.x, dst.y, stretch ? static_cast<float>(iw) : dst.w,
-                                   stretch ? static_cast<float>(ih) : dst.h};
-                const SDL_Color mod = baked ? white : col;
-                SDL_SetTextureColorMod(copy, mod.r, mod.g, mod.b);
-                SDL_SetTextureAlphaMod(copy, mod.a);
-                SDL_RenderCopyExF(target_, copy, nullptr, &at, angle, &centre, SDL_FLIP_NONE);
-                return;
-            }
-        }
-        SDL_ScaleMode mode = SDL_ScaleModeLinear;
-        if (software_) {
-            SDL_GetTextureScaleMode(tex, &mode);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        }
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(tex, col.a);
         SDL_RenderCopyExF(target_, tex, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
-        if (software_) SDL_SetTextureScaleMode(tex, mode);
         return;
     }
 
@@ -364,76 +418,132 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, const Bounds& r, const
     SDL_RenderGeometry(target_, tex, v, 4, indices, 6);
 }
 
-SDL_Texture* SdlRenderer::placeholder() {
+SdlRenderer::Picture* SdlRenderer::placeholder() {
     if (placeholder_) return placeholder_.get();
     // A 4 x 4 magenta and dark purple checker, scaled with nearest sampling: unmistakable.
-    Surface s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+    Surface s(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!s) return nullptr;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const bool light = ((x + y) & 1) == 0;
-            const Uint32 px =
-                light ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 60, 0, 60, 255);
-            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = px;
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = light ? 0xffff00ffu : 0xff3c003cu;
         }
     placeholder_ = fromSurface(std::move(s));
     if (placeholder_) {
-        SDL_SetTextureScaleMode(placeholder_.get(), SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_BLEND);
+        placeholder_->nearest = true;
+        if (placeholder_->texture) SDL_SetTextureScaleMode(placeholder_->texture.get(), SDL_ScaleModeNearest);
     }
     return placeholder_.get();
 }
 
-Texture SdlRenderer::fromSurface(Surface s) {
+SdlRenderer::PictureRef SdlRenderer::fromSurface(Surface s) {
     if (!s) return nullptr;
-    // Textures in the target's own format blit without a conversion per pixel.
-    if (software_) {
-        const bool argb = s->format->format == SDL_PIXELFORMAT_ARGB8888;
-        Surface converted(argb ? nullptr : SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        SDL_Surface* pixels = argb ? s.get() : converted.get();
-        if (pixels) {
-            Texture tex(SDL_CreateTextureFromSurface(target_, pixels));
-            if (tex) {
-                if (isOpaque(pixels->pixels, pixels->w, pixels->h, pixels->pitch)) opaque_.insert(tex.get());
-                pixels_[tex.get()] = argb ? std::move(s) : std::move(converted);
-                return tex;
-            }
-        }
+    auto pic = std::make_unique<Picture>();
+    pic->w = s->w;
+    pic->h = s->h;
+    if (drawsPixels()) {
+        // Kept once, in the target's own format, so blits need no conversion per pixel.
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
+            s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!s) return nullptr;
+        pic->bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
+        pic->pixels = std::move(s);
+        return pic;
     }
-    return Texture(SDL_CreateTextureFromSurface(target_, s.get()));
+    pic->texture.reset(SDL_CreateTextureFromSurface(target_, s.get()));
+    if (!pic->texture) return nullptr;
+    pic->bytes = static_cast<size_t>(pic->w) * static_cast<size_t>(pic->h) * 4;
+    SDL_SetTextureBlendMode(pic->texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pic->texture.get(), SDL_ScaleModeLinear);
+    return pic;
 }
 
-Texture SdlRenderer::loadTexture(const std::string& path) {
-    Surface s(IMG_Load(path.c_str()));
-    if (!s) return nullptr;
-    // The header was checked before; the decoded picture must agree.
-    if (s->w > kMaxImageSide || s->h > kMaxImageSide) return nullptr;
-    return fromSurface(std::move(s));
+namespace {
+
+// The header was checked before; the decoded picture must agree.
+Surface decode(const std::filesystem::path& file) {
+    Surface s(IMG_Load(file.c_str()));
+    if (s && (s->w > kMaxImageSide || s->h > kMaxImageSide)) s.reset();
+    return s;
 }
 
-SDL_Texture* SdlRenderer::imageTexture(const Image& img) {
+} // namespace
+
+SdlRenderer::PictureRef SdlRenderer::load(const std::string& path) {
+    return fromSurface(decode(path));
+}
+
+void SdlRenderer::keep(const std::string& file, PictureRef pic) {
+    if (pic)
+        imageBytes_ += pic->bytes;
+    else
+        console::print("IMAGE NOT FOUND: " + file + " (drawn as a placeholder)");
+    images_.emplace(file, std::move(pic));
+}
+
+SdlRenderer::Picture* SdlRenderer::image(const Image& img) {
     auto it = images_.find(img.filename);
-    if (it != images_.end()) return it->second.get();
-    Texture tex;
-    if (!img.missing) {
-        const std::string path = (resourceDir_ / img.filename).string();
-        tex = loadTexture(path);
-        if (tex) {
-            SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    if (it == images_.end()) {
+        if (img.missing) {
+            it = images_.emplace(img.filename, nullptr).first;
         } else {
-            console::print("IMAGE NOT FOUND: " + img.filename + " (drawn as a placeholder)");
+            keep(img.filename, load((resourceDir_ / img.filename).string()));
+            it = images_.find(img.filename);
         }
     }
-    return images_.emplace(img.filename, std::move(tex)).first->second.get();
+    if (it->second) it->second->lastUsed = frame_;
+    return it->second.get();
+}
+
+void SdlRenderer::decodeAhead(const Group& stage) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    // What drawing will ask for: the same walk.
+    std::function<void(const DisplayObject&, double)> visit = [&](const DisplayObject& o,
+                                                                  double parentAlpha) {
+        if (o.isRemoved() || !o.isVisible || parentAlpha * o.alpha <= 0) return;
+        if (o.kind() == Kind::Group) {
+            for (const auto& c : static_cast<const Group&>(o).children())
+                visit(*c, parentAlpha * o.alpha);
+        } else if (o.kind() == Kind::Image) {
+            const auto& img = static_cast<const Image&>(o);
+            if (!img.missing && !images_.count(img.filename) && seen.insert(img.filename).second)
+                files.push_back(img.filename);
+        }
+    };
+    visit(stage, 1.0);
+    if (files.size() < 2) return;
+    // Decoding and the conversion to the target's format run in a few threads; pictures and
+    // textures are made here, in order, so the result is the same as decoding one by one.
+    std::vector<Surface> decoded(files.size());
+    std::atomic<size_t> next{0};
+    const bool argb = drawsPixels();
+    auto work = [&] {
+        for (size_t i; (i = next++) < files.size();) {
+            Surface s = decode(resourceDir_ / files[i]);
+            if (s && argb && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+                s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            decoded[i] = std::move(s);
+        }
+    };
+    const size_t threads =
+        std::min<size_t>({files.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (auto& t : pool)
+        t.join();
+    for (size_t i = 0; i < files.size(); ++i)
+        keep(files[i], fromSurface(std::move(decoded[i])));
 }
 
 void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
-    if (SDL_Texture* tex = imageTexture(img)) {
-        quad(tex, m, img.localBounds(), img.fill, alpha);
-    } else {
+    if (Picture* pic = image(img)) {
+        quad(pic, m, img.localBounds(), img.fill, alpha);
+    } else if (Picture* ph = placeholder()) {
         // Placeholders are never tinted: they must look wrong.
-        quad(placeholder(), m, img.localBounds(), Color{}, alpha);
+        quad(ph, m, img.localBounds(), Color{}, alpha);
     }
 }
 
@@ -452,35 +562,29 @@ void SdlRenderer::drawText(const Text& t, const Affine& m, double alpha) {
         if (TTF_Font* f = fonts_->font(t.font, px)) {
             // White glyphs: the fill colour tints them at draw time, so one texture serves every colour.
             const SDL_Color white{255, 255, 255, 255};
-            Surface s(
+            tt.picture = fromSurface(Surface(
                 wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, t.text.c_str(), white, static_cast<Uint32>(wrap))
-                         : TTF_RenderUTF8_Blended(f, t.text.c_str(), white));
-            if (s) {
-                tt.w = s->w;
-                tt.h = s->h;
-                tt.texture = fromSurface(std::move(s));
-                if (tt.texture) SDL_SetTextureBlendMode(tt.texture.get(), SDL_BLENDMODE_BLEND);
-            }
+                         : TTF_RenderUTF8_Blended(f, t.text.c_str(), white)));
         }
         it = texts_.emplace(key, std::move(tt)).first;
     }
     it->second.lastUsed = frame_;
-    if (!it->second.texture) return;
+    Picture* pic = it->second.picture.get();
+    if (!pic) return;
     const Bounds b = t.localBounds();
     if (wrap > 0) {
         // A wrapping box: the lines sit at its top left at their own size.
-        const Bounds r{b.xMin, b.yMin, b.xMin + it->second.w / textScale_,
-                       b.yMin + it->second.h / textScale_};
-        quad(it->second.texture.get(), m, r, t.fill, alpha);
+        const Bounds r{b.xMin, b.yMin, b.xMin + pic->w / textScale_, b.yMin + pic->h / textScale_};
+        quad(pic, m, r, t.fill, alpha);
     } else {
-        quad(it->second.texture.get(), m, b, t.fill, alpha);
+        quad(pic, m, b, t.fill, alpha);
     }
 }
 
 void SdlRenderer::sweepTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<std::uint64_t>(textKeepFrames)) {
-            if (it->second.texture) forget(it->second.texture.get());
+            if (it->second.picture) forget(it->second.picture.get());
             it = texts_.erase(it);
         } else {
             ++it;

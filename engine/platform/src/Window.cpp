@@ -7,6 +7,27 @@
 
 namespace engine::platform {
 
+namespace {
+
+// The OpenGL renderer string of the current context ("llvmpipe (LLVM 15.0.6, 256 bits)"), or
+// nothing when SDL draws without OpenGL.
+std::string glRendererString() {
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char*(SDLCALL*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* s = getString ? getString(kGlRenderer) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+bool isSoftwareRasterizer(const std::string& gl) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (gl.find(name) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::path resourceDir,
                                      std::shared_ptr<FontLibrary> fonts) {
     if (!(o.contentWidth > 0 && o.contentHeight > 0)) {
@@ -42,14 +63,64 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
     }
     SDL_SetWindowMinimumSize(w->window_.get(), 96, 142);
     w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    const bool accelerated = w->sdl_ != nullptr;
     if (!w->sdl_) w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!w->sdl_) {
         console::print(std::string("NO RENDERER: ") + SDL_GetError());
         return nullptr;
     }
-    w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), std::move(resourceDir), std::move(fonts),
-                                                 o.contentWidth, o.contentHeight);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w->sdl_.get(), &info);
+    w->rendererName_ = info.name ? info.name : "";
+    const std::string gl = glRendererString();
+    if (!gl.empty()) w->rendererName_ += ", " + gl;
+    const bool gpu = o.drawPath == DrawPath::Gpu ||
+                     (o.drawPath == DrawPath::Auto && accelerated && !isSoftwareRasterizer(gl));
+    if (!gpu && !w->makeSoftwareFrame()) {
+        console::print(std::string("NO SOFTWARE FRAME: ") + SDL_GetError() + " (drawing through SDL)");
+        w->frameTexture_.reset();
+    }
+    if (w->drawsInSoftware()) {
+        w->renderer_ =
+            std::make_unique<SdlRenderer>(w->frameRenderer_.get(), w->frame_.get(), std::move(resourceDir),
+                                          std::move(fonts), o.contentWidth, o.contentHeight);
+        Window* self = w.get();
+        w->renderer_->afterPresent = [self] {
+            SDL_UpdateTexture(self->frameTexture_.get(), nullptr, self->frame_->pixels, self->frame_->pitch);
+            SDL_RenderCopy(self->sdl_.get(), self->frameTexture_.get(), nullptr, nullptr);
+            SDL_RenderPresent(self->sdl_.get());
+        };
+    } else {
+        w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), nullptr, std::move(resourceDir),
+                                                     std::move(fonts), o.contentWidth, o.contentHeight);
+    }
     return w;
+}
+
+bool Window::makeSoftwareFrame() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!frame) return false;
+    RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
+    Texture texture(
+        SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!frameRenderer || !texture) return false;
+    // The frame covers the window exactly: nothing to blend.
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
+    if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
+    frameTexture_ = std::move(texture);
+    frameRenderer_ = std::move(frameRenderer);
+    frame_ = std::move(frame);
+    return true;
+}
+
+void Window::resized() {
+    if (!drawsInSoftware()) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
+    // A frame that cannot be remade keeps the old one, stretched to the window.
+    if (w != frame_->w || h != frame_->h) makeSoftwareFrame();
 }
 
 bool Window::fullscreen() const {
@@ -77,6 +148,11 @@ long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const Loo
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            // The picture on screen may be gone: the next drawing must not be skipped as unchanged.
+            if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+                e.type == SDL_RENDER_DEVICE_RESET)
+                window.renderer().invalidate();
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.resized();
             int ww = 0, wh = 0;
             window.size(ww, wh);
             if (input.handle(e, ww, wh)) continue;
@@ -130,13 +206,15 @@ long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const Loo
         int steps = 0;
         while (t >= next && steps < kMaxCatchUp && running) {
             if (options.beforeFrame) options.beforeFrame(runtime.now());
-            runtime.frame(); // renders and presents at its last step
+            runtime.frame();
             ++frames;
             ++steps;
             next += frameMs;
             if (options.frames > 0 && frames >= options.frames) running = false;
         }
         if (t >= next) next = t + frameMs;
+        // One picture per displayed frame, however many steps it took to catch up.
+        runtime.draw();
 
         // The system busy indicator is the wait cursor on the desktop.
         const bool busy = runtime.platform().busyIndicator();

@@ -1,8 +1,13 @@
 #pragma once
 // The engine's audio on SDL_mixer. Channels 1 to 31 are the mixer's channels of the same
 // numbers (channel 0 is allocated but never used), so a channel number means the same in
-// the game and in the mixer. Sounds are decoded fully into memory when loaded (WAV, MP3,
-// OGG) and kept for the backend's life; loading the same file twice gives the same sound.
+// the game and in the mixer. Sounds are decoded fully into memory (WAV, MP3, OGG) and kept
+// for the backend's life; loading the same file twice gives the same sound.
+//
+// Decoding is off the game thread: load() checks that the file is there and hands it to one
+// decoding thread, so the start does not wait for every sound (MP3 decoding was a fifth of
+// it). Playing a sound still being decoded waits for it. A file that is there but cannot be
+// decoded plays nothing and writes one console line when first played.
 //
 // Without an audio device the backend is silent: one console line when it opens, then every
 // call is accepted and nothing plays (channels are never busy), so the game runs the same.
@@ -12,9 +17,14 @@
 
 #include <SDL_mixer.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::platform {
@@ -42,12 +52,26 @@ public:
     double volume(int channel) const override;
 
 private:
+    struct Sound {
+        std::filesystem::path file;
+        Chunk chunk; // nullptr when silent, or when the file could not be decoded
+        bool decoded = false, reported = false;
+    };
     static bool validChannel(int c) { return c >= 1 && c <= kChannels; }
+    // The sound's samples, once decoded (waits for the decoding thread).
+    Mix_Chunk* samples(Sound& s);
+    void decodeLoop();
     std::filesystem::path resourceDir_;
     bool subsystem_ = false, open_ = false;
-    std::vector<Chunk> chunks_; // index = SoundId - 1; nullptr when silent
+    std::vector<std::unique_ptr<Sound>> sounds_; // index = SoundId - 1
     std::map<std::string, SoundId> byPath_;
     double volumes_[kChannels + 1];
+    // The decoding thread and what it has still to decode.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Sound*> queue_;
+    bool quit_ = false;
+    std::thread decoder_;
 };
 
 } // namespace engine::platform

@@ -27,6 +27,8 @@ public:
     SdlRenderer& renderer() { return *renderer_; }
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
+    // The ARGB8888 pixels drawn into.
+    SDL_Surface* surface() const { return surface_.get(); }
 
     // The pixel as last rendered, straight RGBA.
     SDL_Color pixel(int x, int y) const;

@@ -5,7 +5,8 @@
 // fill it on each axis. F11 toggles full screen (on the desktop's resolution). Closing the
 // window ends the loop. The loop runs the runtime's fixed step at its frame rate against
 // the wall clock: when the machine falls behind it runs at most a few steps to catch up and
-// then lets the rest go, so a stall never turns into a burst of fast play.
+// then lets the rest go, so a stall never turns into a burst of fast play. It draws once per
+// displayed frame, after the steps that frame needed.
 
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -22,12 +23,18 @@
 
 namespace engine::platform {
 
+// How the window draws. Auto: through the GPU when SDL's accelerated renderer runs on one;
+// when there is none, or its OpenGL renderer is a software rasterizer (llvmpipe, softpipe,
+// swrast), the engine's own software path draws the frame and the window only shows it.
+enum class DrawPath { Auto, Gpu, Software };
+
 struct WindowOptions {
     std::string title;
     // 0: chosen from the desktop (most of its height, the design space's proportions).
     int width = 0, height = 0;
     // The design space (the runtime's content size); required.
     double contentWidth = 0, contentHeight = 0;
+    DrawPath drawPath = DrawPath::Auto;
 };
 
 class Window {
@@ -40,6 +47,12 @@ public:
 
     SdlRenderer& renderer() { return *renderer_; }
     SDL_Window* sdl() const { return window_.get(); }
+    // Whether frames are drawn by the engine's software path (then shown as one texture).
+    bool drawsInSoftware() const { return frameTexture_ != nullptr; }
+    // SDL's renderer and, for OpenGL, the GL renderer string ("opengl, llvmpipe (LLVM 15.0.6, 256 bits)").
+    const std::string& rendererName() const { return rendererName_; }
+    // The software path draws at the output's size: called when the window's size changed.
+    void resized();
     void toggleFullscreen();
     bool fullscreen() const;
     // The size in points (what mouse coordinates refer to).
@@ -47,10 +60,17 @@ public:
 
 private:
     Window() : video_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
-    // Torn down in reverse: the renderer's textures, the SDL renderer, the window, the video.
+    // The software path's frame at the output's size, and the texture that shows it.
+    bool makeSoftwareFrame();
+    // Torn down in reverse: the renderer's pictures, the software frame, the SDL renderer,
+    // the window, the video.
     Subsystem video_;
     WindowHandle window_;
     RendererHandle sdl_;
+    std::string rendererName_;
+    Surface frame_;
+    RendererHandle frameRenderer_;
+    Texture frameTexture_;
     std::unique_ptr<SdlRenderer> renderer_;
 };
 

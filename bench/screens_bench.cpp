@@ -1,0 +1,118 @@
+// Drawing the real screens in full: the menu, the gallery over it, and the map with the
+// wheel spinning, each reached through taps and drags on the built layouts and art, then
+// drawn again and again as it stands (the skip of an unchanged tree is defeated, so each
+// figure is what the screen costs on a frame where it moves). Printed beside the floor by
+// frame_bench.cpp's reporter.
+
+#include "config/runtimeSettings.hpp"
+#include "engine/Runtime.hpp"
+#include "engine/platform/FontLibrary.hpp"
+#include "engine/platform/OffscreenTarget.hpp"
+#include "main/app.hpp"
+#include "main/globals.hpp"
+#include "main/main.hpp"
+#include "main/startup.hpp"
+#include "scenes/scene_map.hpp"
+#include "scenes/scene_menu.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Screens {
+    Screens() {
+        const fs::path data = fs::temp_directory_path() / "pea-bench-screens";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        engine::RuntimeConfig cfg = game::config::runtimeConfig();
+        cfg.platform.resourceDir = PEA_BENCH_RESOURCES;
+        cfg.platform.documentsDir = data;
+        rt = std::make_unique<engine::Runtime>(std::move(cfg));
+        rt->random().fixSeed(7);
+        fonts = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
+        fonts->install();
+        target = std::make_unique<engine::platform::OffscreenTarget>(
+            PEA_BENCH_RESOURCES, fonts, static_cast<int>(game::config::kContentWidth),
+            static_cast<int>(game::config::kContentHeight));
+        rt->setRenderer(&target->renderer());
+        game::startup(*rt);
+        rt->advance(1000);
+    }
+    ~Screens() {
+        rt->setRenderer(nullptr);
+        rt.reset();
+        game::installRuntime(nullptr);
+    }
+    void tap(const engine::ObjectRef& o) {
+        const engine::Vec2 c = o->contentBounds().centre();
+        rt->input().tap(c.x, c.y);
+        rt->frame();
+    }
+    template <class S> S* scene() { return dynamic_cast<S*>(rt->scenes().currentScene()); }
+    std::unique_ptr<engine::Runtime> rt;
+    std::shared_ptr<engine::platform::FontLibrary> fonts;
+    std::unique_ptr<engine::platform::OffscreenTarget> target;
+};
+
+void drawScreen(benchmark::State& state, const std::function<bool(Screens&)>& reach) {
+    Screens s;
+    if (!reach(s)) {
+        state.SkipWithError("the screen was not reached");
+        return;
+    }
+    s.rt->draw();
+    for (auto _ : state) {
+        s.target->renderer().invalidate();
+        s.rt->draw();
+    }
+}
+
+void BM_Screen_Menu(benchmark::State& state) {
+    drawScreen(state, [](Screens& s) { return s.scene<game::scene_menu>() != nullptr; });
+}
+BENCHMARK(BM_Screen_Menu)->Unit(benchmark::kMicrosecond);
+
+void BM_Screen_Gallery(benchmark::State& state) {
+    drawScreen(state, [](Screens& s) {
+        auto* menu = s.scene<game::scene_menu>();
+        if (!menu) return false;
+        s.tap(menu->asset("button_gallery"));
+        s.rt->advance(500);
+        return true;
+    });
+}
+BENCHMARK(BM_Screen_Gallery)->Unit(benchmark::kMicrosecond);
+
+void BM_Screen_MapWheelSpinning(benchmark::State& state) {
+    drawScreen(state, [](Screens& s) {
+        auto* menu = s.scene<game::scene_menu>();
+        if (!menu) return false;
+        s.tap(menu->asset("button_play"));
+        s.rt->advance(1500);
+        auto* map = s.scene<game::scene_map>();
+        if (!map) return false;
+        s.tap(map->token());
+        s.rt->advance(600);
+        const engine::Vec2 c = map->wheel()->localToContent(0, 0);
+        s.rt->input().touchBegan(c.x + 200, c.y);
+        s.rt->frame();
+        for (int i = 1; i <= 5; ++i) {
+            const double a = i * 12 * M_PI / 180;
+            s.rt->input().touchMoved(c.x + 200 * std::cos(a), c.y + 200 * std::sin(a));
+            s.rt->frame();
+        }
+        s.rt->input().touchEnded(c.x + 200 * std::cos(1.05), c.y + 200 * std::sin(1.05));
+        s.rt->advance(500);
+        return s.scene<game::scene_map>() != nullptr;
+    });
+}
+BENCHMARK(BM_Screen_MapWheelSpinning)->Unit(benchmark::kMicrosecond);
+
+} // namespace

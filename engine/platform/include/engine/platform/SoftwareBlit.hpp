@@ -1,0 +1,74 @@
+#pragma once
+// Drawing straight into ARGB8888 pixels: the software renderer's own fills and blits.
+//
+// Colours are straight (not premultiplied) alpha, blended as SDL's "blend" mode blends:
+// colour = src * a + dst * (1 - a), alpha = a + dst alpha * (1 - a), each rounded to the
+// nearest of 255 levels. Red with blue, and green with alpha, are worked two channels at a
+// time in one 32-bit word: a channel times at most 255 plus the other factor's share stays
+// below 65536, so the two halves never carry into each other.
+//
+// Images are drawn by runs: each row of a source is cut once into runs of opaque pixels
+// (copied), translucent ones (blended) and transparent ones (skipped), so the usual sprite
+// with a solid middle and soft edges is mostly a memcpy.
+
+#include "engine/Geometry.hpp"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::platform::soft {
+
+// A view of ARGB8888 pixels; pitch in pixels.
+struct Pixels {
+    std::uint32_t* data = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    std::uint32_t* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * pitch; }
+};
+// The pixels of an ARGB8888 surface (nothing for any other format).
+Pixels view(SDL_Surface* s);
+
+// The runs of a source image, row by row.
+class Runs {
+public:
+    explicit Runs(const Pixels& src);
+    struct Run {
+        int x = 0, len = 0;
+        bool opaque = false;
+    };
+    const Run* begin(int y) const { return runs_.data() + rows_[static_cast<size_t>(y)]; }
+    const Run* end(int y) const { return runs_.data() + rows_[static_cast<size_t>(y) + 1]; }
+    // Every pixel opaque.
+    bool opaque() const { return opaque_; }
+
+private:
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> rows_; // the first run of each row, and one past the last
+    bool opaque_ = true;
+};
+
+// A colour multiplier: each channel times its factor over 255 (all 255: none).
+struct Mod {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool none() const { return (r & g & b & a) == 255; }
+};
+
+// Fills the rectangle (clipped to dst) with the colour, blended at its alpha.
+void fill(const Pixels& dst, SDL_Rect r, std::uint32_t argb);
+// Blits src at its own size with its top left at (x, y), clipped, blended, times mod.
+void blit(const Pixels& dst, int x, int y, const Pixels& src, const Runs& runs, Mod mod);
+// Draws src through m (source pixel coordinates to dst pixel coordinates: any affine map,
+// so scaled, turned, flipped or skewed), sampling the nearest source pixel at each pixel's
+// centre, blended, times mod.
+void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod);
+// Fills the w x h rectangle at the origin, mapped through m, with the colour, blended.
+void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, std::uint32_t argb);
+// Stretches src to fill dst exactly, by bilinear filtering (smooth) or nearest sampling.
+void stretch(const Pixels& src, const Pixels& dst, bool smooth);
+// Multiplies every pixel by mod, in place.
+void modulate(const Pixels& p, Mod mod);
+// Every pixel's alpha is 255.
+bool isOpaque(const Pixels& p);
+
+} // namespace engine::platform::soft

@@ -1,0 +1,309 @@
+#include "engine/platform/SoftwareBlit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::platform::soft {
+
+namespace {
+
+using u32 = std::uint32_t;
+
+constexpr u32 kLanes = 0x00ff00ffu;
+constexpr u32 kHalf = 0x00800080u; // rounding, in both lanes
+
+// Two 16-bit lanes each holding x + 128 (x <= 255 * 255) to round(x / 255), in place.
+inline u32 over255(u32 t) {
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+inline u32 mul255(u32 c, u32 m) {
+    const u32 t = c * m + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// src over dst at alpha a (1..254): colour and alpha as described in the header.
+inline u32 blend(u32 d, u32 s, u32 a) {
+    const u32 ia = 255 - a;
+    const u32 rb = over255((s & kLanes) * a + (d & kLanes) * ia + kHalf);
+    // Green in the low lane, and in the high lane alpha, whose source value is 255.
+    const u32 ga = over255((((s >> 8) & 0xffu) | 0x00ff0000u) * a + ((d >> 8) & kLanes) * ia + kHalf);
+    return rb | ga << 8;
+}
+
+inline u32 modulated(u32 s, Mod m) {
+    return mul255(s >> 24, m.a) << 24 | mul255(s >> 16 & 0xff, m.r) << 16 | mul255(s >> 8 & 0xff, m.g) << 8 |
+           mul255(s & 0xff, m.b);
+}
+
+// Blends n pixels of src over dst, each at its own alpha (the blend above).
+inline void blendSpan(u32* d, const u32* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, each channel widened to 16 bits: two pixels per register half.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0); // the alpha source is 255
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto two = [&](__m128i sp, __m128i dp) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sp, 0xff), 0xff);
+        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(sp, alphaLanes), a),
+                                                      _mm_mullo_epi16(dp, _mm_sub_epi16(full, a))),
+                                        half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = blend(d[i], s[i], s[i] >> 24);
+}
+
+inline void put(u32& d, u32 s) {
+    const u32 a = s >> 24;
+    if (a == 255)
+        d = s;
+    else if (a != 0)
+        d = blend(d, s, a);
+}
+
+// The range [x0, x1) of x where lo <= p + dp * (x + 0.5) < hi, narrowed in place.
+void narrow(double p, double dp, double lo, double hi, int& x0, int& x1) {
+    if (std::abs(dp) < 1e-12) {
+        if (!(p + dp * 0.5 >= lo && p + dp * 0.5 < hi)) x1 = x0;
+        return;
+    }
+    double a = (lo - p) / dp - 0.5, b = (hi - p) / dp - 0.5;
+    if (a > b) std::swap(a, b);
+    x0 = std::max(x0, static_cast<int>(std::ceil(a)));
+    x1 = std::min(x1, static_cast<int>(std::ceil(b)));
+}
+
+// Visits every dst pixel whose centre maps (through the inverse of m) inside the w x h source
+// rectangle: f(row pointer, x0, x1, u, v, du, dv) for each row's span, u and v at x0's centre.
+template <class F> void scan(const Pixels& dst, double w, double h, const Affine& m, F&& f) {
+    const Bounds b = m.mapBounds({0, 0, w, h});
+    const int y0 = std::max(0, static_cast<int>(std::floor(b.yMin)));
+    const int y1 = std::min(dst.h, static_cast<int>(std::ceil(b.yMax)));
+    const int bx0 = std::max(0, static_cast<int>(std::floor(b.xMin)));
+    const int bx1 = std::min(dst.w, static_cast<int>(std::ceil(b.xMax)));
+    if (y0 >= y1 || bx0 >= bx1 || std::abs(m.determinant()) < 1e-12) return;
+    const Affine inv = m.inverse();
+    for (int y = y0; y < y1; ++y) {
+        // Source coordinates of the centre of pixel (0, y), and their change along the row.
+        const double u = inv.c * (y + 0.5) + inv.tx, v = inv.d * (y + 0.5) + inv.ty;
+        int x0 = bx0, x1 = bx1;
+        narrow(u, inv.a, 0, w, x0, x1);
+        narrow(v, inv.b, 0, h, x0, x1);
+        if (x0 < x1) f(dst.row(y), x0, x1, u + inv.a * (x0 + 0.5), v + inv.b * (x0 + 0.5), inv.a, inv.b);
+    }
+}
+
+} // namespace
+
+Pixels view(SDL_Surface* s) {
+    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+    return {static_cast<u32*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+Runs::Runs(const Pixels& src) {
+    rows_.reserve(static_cast<size_t>(src.h) + 1);
+    for (int y = 0; y < src.h; ++y) {
+        rows_.push_back(static_cast<u32>(runs_.size()));
+        const u32* row = src.row(y);
+        for (int x = 0; x < src.w;) {
+            const u32 a = row[x] >> 24;
+            int end = x + 1;
+            if (a == 0) {
+                while (end < src.w && (row[end] >> 24) == 0)
+                    ++end;
+                opaque_ = false;
+            } else if (a == 255) {
+                while (end < src.w && (row[end] >> 24) == 255)
+                    ++end;
+                runs_.push_back({x, end - x, true});
+            } else {
+                while (end < src.w && (row[end] >> 24) != 0 && (row[end] >> 24) != 255)
+                    ++end;
+                runs_.push_back({x, end - x, false});
+                opaque_ = false;
+            }
+            x = end;
+        }
+    }
+    rows_.push_back(static_cast<u32>(runs_.size()));
+}
+
+void fill(const Pixels& dst, SDL_Rect r, u32 argb) {
+    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    const int x1 = std::min(dst.w, r.x + r.w), y1 = std::min(dst.h, r.y + r.h);
+    const u32 a = argb >> 24;
+    if (x0 >= x1 || y0 >= y1 || a == 0) return;
+    if (a == 255) {
+        for (int y = y0; y < y1; ++y)
+            std::fill(dst.row(y) + x0, dst.row(y) + x1, argb);
+        return;
+    }
+    // The source's share is the same for every pixel: one multiply per pair of channels.
+    const u32 ia = 255 - a;
+    const u32 srb = (argb & kLanes) * a + kHalf;
+    const u32 sga = (((argb >> 8) & 0xffu) | 0x00ff0000u) * a + kHalf;
+#if defined(__SSE2__)
+    const auto sa16 = [&](int c) { return static_cast<short>((c * a + 128) & 0xffff); };
+    const int sb = argb & 0xff, sg = argb >> 8 & 0xff, sr = argb >> 16 & 0xff;
+    const __m128i share =
+        _mm_set_epi16(sa16(255), sa16(sr), sa16(sg), sa16(sb), sa16(255), sa16(sr), sa16(sg), sa16(sb));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(ia)), zero = _mm_setzero_si128();
+    auto two = [&](__m128i dp) {
+        const __m128i t = _mm_add_epi16(share, _mm_mullo_epi16(dp, keep));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+#endif
+    for (int y = y0; y < y1; ++y) {
+        u32* p = dst.row(y);
+        int x = x0;
+#if defined(__SSE2__)
+        for (; x + 4 <= x1; x += 4) {
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(p + x),
+                _mm_packus_epi16(two(_mm_unpacklo_epi8(dv, zero)), two(_mm_unpackhi_epi8(dv, zero))));
+        }
+#endif
+        for (; x < x1; ++x) {
+            const u32 d = p[x];
+            p[x] = over255(srb + (d & kLanes) * ia) | over255(sga + ((d >> 8) & kLanes) * ia) << 8;
+        }
+    }
+}
+
+void blit(const Pixels& dst, int x, int y, const Pixels& src, const Runs& runs, Mod mod) {
+    const int sy0 = std::max(0, -y), sy1 = std::min(src.h, dst.h - y);
+    const int cx0 = std::max(0, -x), cx1 = std::min(src.w, dst.w - x); // source columns on target
+    if (sy0 >= sy1 || cx0 >= cx1 || mod.a == 0) return;
+    const bool plain = mod.none();
+    for (int sy = sy0; sy < sy1; ++sy) {
+        const u32* s = src.row(sy);
+        u32* d = dst.row(sy + y) + x;
+        for (const Runs::Run* run = runs.begin(sy); run != runs.end(sy); ++run) {
+            const int from = std::max(run->x, cx0), to = std::min(run->x + run->len, cx1);
+            if (from >= to) continue;
+            if (plain && run->opaque) {
+                std::memcpy(d + from, s + from, static_cast<size_t>(to - from) * 4);
+            } else if (plain) {
+                blendSpan(d + from, s + from, to - from);
+            } else {
+                for (int i = from; i < to; ++i)
+                    put(d[i], modulated(s[i], mod));
+            }
+        }
+    }
+}
+
+namespace {
+
+// One row of a transformed blit, u and v in 16.16 fixed point (no conversion from floating
+// point per pixel).
+template <bool kPlain>
+void sampleRow(u32* row, int x0, int x1, const Pixels& src, std::int64_t fu, std::int64_t fv,
+               std::int64_t dfu, std::int64_t dfv, Mod mod) {
+    const std::int64_t maxU = (static_cast<std::int64_t>(src.w) << 16) - 1;
+    const std::int64_t maxV = (static_cast<std::int64_t>(src.h) << 16) - 1;
+    const u32* base = src.data;
+    const std::ptrdiff_t pitch = src.pitch;
+    // The span was found in floating point; in fixed point its ends may stray a hair outside.
+    // (u, v) moves in a straight line, so with both ends inside, every pixel between is.
+    auto inside = [&](std::int64_t u, std::int64_t v) { return u >= 0 && u <= maxU && v >= 0 && v <= maxV; };
+    while (x0 < x1 && !inside(fu, fv)) {
+        ++x0;
+        fu += dfu;
+        fv += dfv;
+    }
+    while (x1 > x0 && !inside(fu + dfu * (x1 - 1 - x0), fv + dfv * (x1 - 1 - x0)))
+        --x1;
+    // Sampled in short batches, then blended as a span: the blend is exact for every alpha,
+    // 0 and 255 included, so no pixel needs a branch.
+    constexpr int kBatch = 64;
+    u32 batch[kBatch];
+    for (int x = x0; x < x1;) {
+        const int n = std::min(kBatch, x1 - x);
+        u32 all = 0xffffffffu, any = 0;
+        for (int i = 0; i < n; ++i, fu += dfu, fv += dfv) {
+            const u32 s = base[(fv >> 16) * pitch + (fu >> 16)];
+            batch[i] = kPlain ? s : modulated(s, mod);
+            all &= batch[i];
+            any |= batch[i];
+        }
+        // The inside of a picture is mostly opaque, its corners transparent: whole batches
+        // of either are copied or skipped.
+        if ((all >> 24) == 0xff)
+            std::memcpy(row + x, batch, static_cast<size_t>(n) * 4);
+        else if ((any >> 24) != 0)
+            blendSpan(row + x, batch, n);
+        x += n;
+    }
+}
+
+} // namespace
+
+void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod) {
+    if (mod.a == 0 || src.w <= 0 || src.h <= 0) return;
+    const bool plain = mod.none();
+    scan(dst, src.w, src.h, m, [&](u32* row, int x0, int x1, double u, double v, double du, double dv) {
+        constexpr double one = 65536.0;
+        const std::int64_t fu = std::llround(u * one), fv = std::llround(v * one);
+        const std::int64_t dfu = std::llround(du * one), dfv = std::llround(dv * one);
+        if (plain)
+            sampleRow<true>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+        else
+            sampleRow<false>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+    });
+}
+
+void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, u32 argb) {
+    if ((argb >> 24) == 0) return;
+    scan(dst, w, h, m, [&](u32* row, int x0, int x1, double, double, double, double) {
+        for (int x = x0; x < x1; ++x)
+            put(row[x], argb);
+    });
+}
+
+void stretch(const Pixels& src, const Pixels& dst, bool smooth) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data, src.w, src.h, 32, src.pitch * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(dst.data, dst.w, dst.h, 32, dst.pitch * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    if (from && to) {
+        if (smooth)
+            SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+        else
+            SDL_SoftStretch(from, nullptr, to, nullptr);
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+}
+
+void modulate(const Pixels& p, Mod mod) {
+    if (mod.none()) return;
+    for (int y = 0; y < p.h; ++y)
+        for (u32* q = p.row(y); q != p.row(y) + p.w; ++q)
+            *q = modulated(*q, mod);
+}
+
+bool isOpaque(const Pixels& p) {
+    for (int y = 0; y < p.h; ++y)
+        for (const u32* q = p.row(y); q != p.row(y) + p.w; ++q)
+            if ((*q >> 24) != 255) return false;
+    return true;
+}
+
+} // namespace engine::platform::soft
