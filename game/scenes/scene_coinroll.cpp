@@ -3,10 +3,9 @@
 #include "config/coinrollGeometry.hpp"
 #include "engine/Console.hpp"
 #include "engine/Physics.hpp"
-#include "gameplay/loseMenu.hpp"
-#include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
 #include "scenes/gameButtons.hpp"
+#include "scenes/gameEnding.hpp"
 #include "scenes/sceneEffects.hpp"
 #include "utility/collision.hpp"
 #include "utility/eventManager.hpp"
@@ -244,13 +243,7 @@ void scene_coinroll::loseCoin(const std::string& by) {
 // The coin stays "in flight", so the roll button only clicks from now on.
 void scene_coinroll::endGame() {
     state_ = CoinState::GameOver;
-    if (score_ >= kScoreToWin) {
-        winMenu::initialize(view, kTag);
-        wonEggs_.push_back(winMenu::randomPrizeGameEgg());
-        winMenu::showEggPrizes(wonEggs_);
-    } else {
-        loseMenu::initialize(view);
-    }
+    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
 }
 
 // Counters are replaced by a new text on every change.

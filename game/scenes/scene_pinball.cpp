@@ -3,10 +3,10 @@
 #include "config/pinballGeometry.hpp"
 #include "engine/Console.hpp"
 #include "engine/Physics.hpp"
-#include "gameplay/loseMenu.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
 #include "scenes/gameButtons.hpp"
+#include "scenes/gameEnding.hpp"
 #include "utility/eventManager.hpp"
 
 #include <cmath>
@@ -375,13 +375,7 @@ void scene_pinball::loseBall(const engine::ObjectRef& target) {
 
 void scene_pinball::endGame() {
     ballState_ = BallState::GameOver;
-    if (score_ >= kScoreToWin) {
-        winMenu::initialize(view, kTag);
-        wonEggs_.push_back(winMenu::randomPrizeGameEgg());
-        winMenu::showEggPrizes(wonEggs_);
-    } else {
-        loseMenu::initialize(view);
-    }
+    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
 }
 
 // Every digit is its own red text, anchored on its right edge, the last one at the right.
