@@ -212,9 +212,35 @@ struct Physics::Impl : b2ContactListener {
             const Pose pose = poseInSpace(*o, spaceOf(*o).parentToSpace);
             if (pose.near(e->synced)) continue;
             e->body->SetTransform(toMetres({pose.x, pose.y}), static_cast<float>(toRadians(pose.rotation)));
-            e->body->SetAwake(true);
+            wakeAround(*e->body);
             record(*e, pose);
         }
+    }
+
+    // A body moved by code wakes, and so does every body it now touches or overlaps: Box2D
+    // neither wakes a resting ball under a turned flipper nor updates a contact between two
+    // bodies that are both asleep or static.
+    void wakeAround(b2Body& body) {
+        if (!body.IsEnabled()) return; // a switched-off body touches nothing
+        body.SetAwake(true);
+        // Bodies it touched where it stood, and bodies it overlaps where it stands now.
+        for (b2ContactEdge* c = body.GetContactList(); c; c = c->next)
+            c->other->SetAwake(true);
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                f->GetBody()->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                world->QueryAABB(&waker, f->GetAABB(i));
+    }
+
+    void wakeAll() {
+        if (!world) return;
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            b->SetAwake(true);
     }
 
     // Move 3: objects go where physics moved their bodies.
@@ -359,9 +385,10 @@ Physics::~Physics() {
 void Physics::start(double gx, double gy) {
     if (!impl_->world) {
         impl_->world = std::make_unique<b2World>(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
-        // Bodies moved by code (flippers, sensors) must meet resting bodies at once, and
-        // these worlds are small: nothing sleeps.
-        impl_->world->SetAllowSleeping(false);
+        // Resting bodies sleep, which keeps the step cheap where many bodies stand still (a
+        // field of sensors); whatever code moves, and whatever it then touches, is woken in
+        // the push so that it meets resting bodies at once.
+        impl_->world->SetAllowSleeping(true);
         impl_->world->SetContactListener(impl_.get());
     }
     setGravity(gx, gy);
@@ -384,7 +411,10 @@ bool Physics::isPaused() const {
     return impl_->world && impl_->paused;
 }
 void Physics::setGravity(double gx, double gy) {
-    if (impl_->world) impl_->world->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
+    if (impl_->world) {
+        impl_->world->SetGravity(b2Vec2(static_cast<float>(gx), static_cast<float>(gy)));
+        impl_->wakeAll(); // a resting body feels the new gravity
+    }
 }
 Vec2 Physics::gravity() const {
     if (!impl_->world) return {};
@@ -460,6 +490,7 @@ void Physics::setBodyActive(const DisplayObject& object, bool active) {
     if (!e || e->active == active) return;
     e->active = active;
     e->body->SetEnabled(active);
+    if (active) impl_->wakeAround(*e->body);
 }
 bool Physics::isBodyActive(const DisplayObject& object) const {
     const Impl::Entry* e = impl_->find(object);
@@ -467,16 +498,21 @@ bool Physics::isBodyActive(const DisplayObject& object) const {
 }
 
 void Physics::setGravityScale(const DisplayObject& object, double scale) {
-    if (Impl::Entry* e = impl_->find(object)) e->body->SetGravityScale(static_cast<float>(scale));
+    if (Impl::Entry* e = impl_->find(object)) {
+        e->body->SetGravityScale(static_cast<float>(scale));
+        e->body->SetAwake(true);
+    }
 }
 double Physics::gravityScale(const DisplayObject& object) const {
     const Impl::Entry* e = impl_->find(object);
     return e ? e->body->GetGravityScale() : 0;
 }
 void Physics::setSensor(const DisplayObject& object, bool sensor) {
-    if (Impl::Entry* e = impl_->find(object))
+    if (Impl::Entry* e = impl_->find(object)) {
         for (b2Fixture* f = e->body->GetFixtureList(); f; f = f->GetNext())
             f->SetSensor(sensor);
+        impl_->wakeAround(*e->body);
+    }
 }
 bool Physics::isSensor(const DisplayObject& object) const {
     const Impl::Entry* e = impl_->find(object);

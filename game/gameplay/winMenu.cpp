@@ -144,6 +144,12 @@ void unwrap(const Weak& foilEgg, const EggKind& kind, double x, double y, double
 
 } // namespace
 
+EggKind randomPrizeGameEgg() {
+    const auto& kinds = geometry::kPrizeGameEggKinds;
+    const auto pick = rt().random().integer(0, static_cast<long long>(kinds.size()) - 1);
+    return EggKind(kinds[static_cast<size_t>(pick)]);
+}
+
 double firstEggX(size_t n) {
     switch (n) {
     case 2:

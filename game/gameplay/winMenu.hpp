@@ -19,6 +19,9 @@ void initialize(const engine::GroupRef& parent, const std::string& tag);
 // Runs the win sequence for the given eggs, in order.
 void showEggPrizes(const std::vector<EggKind>& kinds);
 
+// The egg a prize game pays: one of its eight kinds, drawn with the runtime's generator.
+EggKind randomPrizeGameEgg();
+
 // Where the row of eggs starts for n eggs.
 double firstEggX(size_t n);
 

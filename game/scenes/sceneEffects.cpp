@@ -1,6 +1,7 @@
 #include "scenes/sceneEffects.hpp"
 
 #include "main/app.hpp"
+#include "main/globals.hpp"
 
 namespace game::sceneEffects {
 
@@ -18,6 +19,14 @@ void scaleTo(const std::weak_ptr<engine::DisplayObject>& w, const std::string& t
 
 void pulse(const engine::ObjectRef& object, const std::string& tag) {
     scaleTo(object, tag, 0.85, 1);
+}
+
+void replaceCounter(engine::TextRef& text, const engine::GroupRef& view, const std::string& value, double x,
+                    double y, const std::string& name, double fontSize) {
+    if (text) text->removeSelf();
+    text = rt().display().newText(view, value, x, y, DIGITAL_FONT, fontSize);
+    text->name = name;
+    text->setFillColor(1, 0, 0);
 }
 
 } // namespace game::sceneEffects

@@ -11,4 +11,10 @@ namespace game::sceneEffects {
 // or until the tag's tweens are cancelled.
 void pulse(const engine::ObjectRef& object, const std::string& tag);
 
+// The games' red counters in the digital font. A counter is replaced by a new text on every
+// change, on top of everything in `view`: the old `text` (when there is one) goes and the new
+// one, named `name`, takes its place.
+void replaceCounter(engine::TextRef& text, const engine::GroupRef& view, const std::string& value, double x,
+                    double y, const std::string& name, double fontSize = 64);
+
 } // namespace game::sceneEffects

@@ -1,10 +1,10 @@
 #include "scenes/scene_claw.hpp"
 
 #include "gameplay/machine.hpp"
-#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
-#include "main/globals.hpp"
+#include "scenes/gameButtons.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/eventManager.hpp"
 
 #include <algorithm>
@@ -45,11 +45,7 @@ void scene_claw::show(const engine::Fields&) {
                                      }});
         }),
         kTag);
-    eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  optionsMenu::initialize(view);
-                              }),
-                              kTag);
+    gameButtons::listenForPause(view, kTag);
     // Only a time limit ends the game this way, and this machine has none.
     eventManager::addListener("end_game", engine::makeListener([](const engine::Event&) {}), kTag);
 }
@@ -61,12 +57,8 @@ void scene_claw::hide() {
     machine::destroy();
 }
 
-// Counters are replaced by a new text on every change, on top of everything.
 void scene_claw::drawCounter() {
-    if (counterText_) counterText_->removeSelf();
-    counterText_ = rt().display().newText(view, std::to_string(counter_), 69, 994, DIGITAL_FONT, 64);
-    counterText_->name = "counter";
-    counterText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(counterText_, view, std::to_string(counter_), 69, 994, "counter");
 }
 
 } // namespace game

@@ -1,14 +1,12 @@
 #include "scenes/scene_coinroll.hpp"
 
 #include "config/coinrollGeometry.hpp"
-#include "config/sharedGeometry.hpp"
 #include "engine/Console.hpp"
 #include "engine/Physics.hpp"
-#include "gameplay/loseMenu.hpp"
-#include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
-#include "main/globals.hpp"
 #include "scenes/gameButtons.hpp"
+#include "scenes/gameEnding.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/collision.hpp"
 #include "utility/eventManager.hpp"
 
@@ -245,32 +243,18 @@ void scene_coinroll::loseCoin(const std::string& by) {
 // The coin stays "in flight", so the roll button only clicks from now on.
 void scene_coinroll::endGame() {
     state_ = CoinState::GameOver;
-    if (score_ >= kScoreToWin) {
-        winMenu::initialize(view, kTag);
-        const auto& kinds = geometry::kPrizeGameEggKinds;
-        const auto pick = rt().random().integer(0, static_cast<long long>(kinds.size()) - 1);
-        wonEggs_.emplace_back(kinds[static_cast<size_t>(pick)]);
-        winMenu::showEggPrizes(wonEggs_);
-    } else {
-        loseMenu::initialize(view);
-    }
+    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
 }
 
 // Counters are replaced by a new text on every change.
 void scene_coinroll::drawScore() {
-    if (scoreText_) scoreText_->removeSelf();
-    scoreText_ = rt().display().newText(view, std::to_string(score_), geo::kScorePos.x, geo::kScorePos.y,
-                                        DIGITAL_FONT, 64);
-    scoreText_->name = "score";
-    scoreText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(scoreText_, view, std::to_string(score_), geo::kScorePos.x, geo::kScorePos.y,
+                                 "score");
 }
 
 void scene_coinroll::drawCoinsLeft() {
-    if (coinsLeftText_) coinsLeftText_->removeSelf();
-    coinsLeftText_ = rt().display().newText(view, std::to_string(coinsLeft_), geo::kCoinsLeftPos.x,
-                                            geo::kCoinsLeftPos.y, DIGITAL_FONT, 64);
-    coinsLeftText_->name = "coins_left";
-    coinsLeftText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(coinsLeftText_, view, std::to_string(coinsLeft_), geo::kCoinsLeftPos.x,
+                                 geo::kCoinsLeftPos.y, "coins_left");
 }
 
 } // namespace game

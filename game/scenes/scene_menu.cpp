@@ -49,11 +49,6 @@ void onSwitch(const engine::Event& e) {
 
 } // namespace
 
-engine::ObjectRef scene_menu::asset(const std::string& name) const {
-    auto it = assets_.find(name);
-    return it == assets_.end() ? nullptr : it->second;
-}
-
 void scene_menu::create(const engine::Fields&) {
     dispatch("showBannerAd", {{"isBottom", true}});
     assets_ = assetManager::getAssets("menu/menu", view);

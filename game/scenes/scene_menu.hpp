@@ -4,8 +4,8 @@
 
 #include "engine/DisplayObject.hpp"
 #include "engine/Scene.hpp"
+#include "utility/assetManager.hpp"
 
-#include <map>
 #include <string>
 
 namespace game {
@@ -18,11 +18,11 @@ public:
     void show(const engine::Fields& params) override;
     void destroy() override;
 
-    engine::ObjectRef asset(const std::string& name) const;
+    engine::ObjectRef asset(const std::string& name) const { return assets_.get(name); }
     engine::ObjectRef demoButton() const { return demo_; }
 
 private:
-    std::map<std::string, engine::ObjectRef> assets_;
+    assetManager::AssetTable assets_;
     engine::ImageRef demo_;
 };
 

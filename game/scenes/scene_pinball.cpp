@@ -3,10 +3,10 @@
 #include "config/pinballGeometry.hpp"
 #include "engine/Console.hpp"
 #include "engine/Physics.hpp"
-#include "gameplay/loseMenu.hpp"
-#include "gameplay/optionsMenu.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
+#include "scenes/gameButtons.hpp"
+#include "scenes/gameEnding.hpp"
 #include "utility/eventManager.hpp"
 
 #include <cmath>
@@ -150,11 +150,7 @@ void scene_pinball::buildBodies() {
 // ---- listeners --------------------------------------------------------------------------------
 
 void scene_pinball::show(const engine::Fields&) {
-    eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  optionsMenu::initialize(view);
-                              }),
-                              kTag);
+    gameButtons::listenForPause(view, kTag);
     eventManager::addListener(engine::Physics::kCollisionEvent,
                               engine::makeListener([this](const engine::Event& e) { onCollision(e); }), kTag);
     eventManager::addListener("enterFrame", engine::makeListener([this](const engine::Event&) {
@@ -379,15 +375,7 @@ void scene_pinball::loseBall(const engine::ObjectRef& target) {
 
 void scene_pinball::endGame() {
     ballState_ = BallState::GameOver;
-    if (score_ >= kScoreToWin) {
-        winMenu::initialize(view, kTag);
-        const auto& kinds = geometry::kPrizeGameEggKinds;
-        const long long n = static_cast<long long>(kinds.size());
-        wonEggs_.emplace_back(kinds[static_cast<size_t>(rt().random().integer(1, n) - 1)]);
-        winMenu::showEggPrizes(wonEggs_);
-    } else {
-        loseMenu::initialize(view);
-    }
+    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
 }
 
 // Every digit is its own red text, anchored on its right edge, the last one at the right.

@@ -1,13 +1,12 @@
 #include "scenes/scene_plinko.hpp"
 
 #include "config/plinkoGeometry.hpp"
-#include "config/sharedGeometry.hpp"
 #include "engine/Console.hpp"
-#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/app.hpp"
-#include "main/globals.hpp"
 #include "main/main.hpp"
+#include "scenes/gameButtons.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/assetManager.hpp"
 #include "utility/collision.hpp"
 #include "utility/eventManager.hpp"
@@ -138,11 +137,7 @@ void scene_plinko::show(const engine::Fields&) {
                                   changeScene("scene_map", {}, engine::Effect::SlideRight);
                               }),
                               kTag);
-    eventManager::addListener("options_hit", engine::makeListener([this](const engine::Event&) {
-                                  dispatch("button_sound");
-                                  optionsMenu::initialize(view);
-                              }),
-                              kTag);
+    gameButtons::listenForPause(view, kTag);
     eventManager::addListener("enterFrame", engine::makeListener([this](const engine::Event&) { onFrame(); }),
                               kTag);
 }
@@ -258,10 +253,9 @@ void scene_plinko::scoreLanding() {
 
     if (score_ >= kPointsToWin) {
         state_ = CoinState::Won;
-        const auto& kinds = geometry::kPrizeGameEggKinds;
-        const auto pick = rt().random().integer(1, static_cast<long long>(kinds.size()));
+        const EggKind egg = winMenu::randomPrizeGameEgg();
         winMenu::initialize(view, kTag);
-        winMenu::showEggPrizes({EggKind(kinds[static_cast<size_t>(pick - 1)])});
+        winMenu::showEggPrizes({egg});
         return;
     }
     rt().tweens().delay({.time = kNextCoinDelayMs, .tag = kTag, .onComplete = [this] { setUpNextCoin(); }});
@@ -280,12 +274,9 @@ void scene_plinko::setUpNextCoin() {
 }
 
 void scene_plinko::drawScore() {
-    if (scoreText_) scoreText_->removeSelf();
     const std::string digits = (score_ < 10 ? "0" : "") + std::to_string(score_);
-    scoreText_ = rt().display().newText(view, digits, geo::kScoreCentre.x, geo::kScoreCentre.y, DIGITAL_FONT,
-                                        geo::kScoreFontSize);
-    scoreText_->name = "score";
-    scoreText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(scoreText_, view, digits, geo::kScoreCentre.x, geo::kScoreCentre.y, "score",
+                                 geo::kScoreFontSize);
 }
 
 } // namespace game

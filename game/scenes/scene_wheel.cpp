@@ -2,8 +2,8 @@
 
 #include "config/wheelGeometry.hpp"
 #include "main/app.hpp"
-#include "main/globals.hpp"
 #include "scenes/gameButtons.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/assetManager.hpp"
 #include "utility/eventManager.hpp"
 
@@ -48,11 +48,6 @@ void pulseTo(const std::weak_ptr<engine::DisplayObject>& w, double s, double nex
 }
 
 } // namespace
-
-engine::ObjectRef scene_wheel::asset(const std::string& name) const {
-    auto it = assets_.find(name);
-    return it == assets_.end() ? nullptr : it->second;
-}
 
 void scene_wheel::create(const engine::Fields&) {
     dispatch("showBannerAd", {{"isBottom", true}});
@@ -193,13 +188,9 @@ void scene_wheel::stopPulse() {
     spin_->setScale(1, 1);
 }
 
-// Counters are replaced by a new text on every change, on top of everything.
 void scene_wheel::drawSpinsLeft() {
-    if (spinsText_) spinsText_->removeSelf();
-    spinsText_ = rt().display().newText(view, std::to_string(spinsLeft_), wg::kSpinsLeftPosition.x,
-                                        wg::kSpinsLeftPosition.y, DIGITAL_FONT, 64);
-    spinsText_->name = "spinsLeft";
-    spinsText_->setFillColor(1, 0, 0);
+    sceneEffects::replaceCounter(spinsText_, view, std::to_string(spinsLeft_), wg::kSpinsLeftPosition.x,
+                                 wg::kSpinsLeftPosition.y, "spinsLeft");
 }
 
 } // namespace game

@@ -7,8 +7,8 @@
 #include "engine/DisplayObject.hpp"
 #include "engine/Scene.hpp"
 #include "gameplay/winMenu.hpp"
+#include "utility/assetManager.hpp"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,7 @@ public:
     void hide() override;
 
     // What the scene shows and keeps, for tests and tools.
-    engine::ObjectRef asset(const std::string& name) const;
+    engine::ObjectRef asset(const std::string& name) const { return assets_.get(name); }
     engine::ObjectRef wheel() const { return wheel_; }
     engine::TextRef spinsLeftText() const { return spinsText_; }
     const std::vector<engine::ImageRef>& eggPictures() const { return eggPictures_; }
@@ -55,7 +55,7 @@ private:
     void stopPulse();
     void drawSpinsLeft();
 
-    std::map<std::string, engine::ObjectRef> assets_;
+    assetManager::AssetTable assets_;
     engine::ObjectRef wheel_, blur_, spin_;
     double lastRotation_ = 0;
     engine::TextRef spinsText_;

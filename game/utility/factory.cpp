@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 namespace game::factory {
 
@@ -161,7 +162,9 @@ Clock clockOf(double ms) {
     const double seconds = ms / 1000;
     const double minutes = std::floor(seconds / 60);
     const double rest = std::fmod(seconds, 60);
-    return {numberText(minutes), rest >= 0 && rest < 10 ? "0" + numberText(rest) : numberText(rest)};
+    std::string secs = numberText(rest);
+    if (rest >= 0 && rest < 10) secs.insert(secs.begin(), '0');
+    return {numberText(minutes), std::move(secs)};
 }
 
 constexpr double kCountdownSize = 36;

@@ -127,6 +127,30 @@ TEST(Physics, DynamicBodiesMoveTheirObjectsAndCodeMovesStaticBodies) {
     EXPECT_EQ(waiting->rotation, 0);
 }
 
+// Resting bodies sleep; whatever code moves wakes what it touched and what it now overlaps,
+// so a ball asleep on a platform falls when the platform is taken away, and a ball asleep on
+// the floor is hit by a bar turned into it.
+TEST(Physics, CodeMovesWakeRestingBodies) {
+    World w;
+    auto platform = w.rect("platform", 200, 600, 120, 20);
+    auto ball = w.ball("ball", 200, 560, 10, dead());
+    w.rect("floor", 384, 1000, 768, 20);
+    auto sleeper = w.ball("sleeper", 500, 970, 10, dead());
+    auto bar = w.rect("bar", 500, 900, 200, 20);
+    w.frames(90); // three seconds: both balls at rest, long past Box2D's time to sleep
+    const double restY = ball->y;
+    EXPECT_NEAR(restY, 600 - 10 - 10, 1.5);
+
+    platform->x = 700; // taken away from under the ball
+    w.frames(15);
+    EXPECT_GT(ball->y, restY + 20) << "the ball falls once its platform is gone";
+
+    const double sleeperX = sleeper->x;
+    bar->y = 970; // dropped onto the resting ball: it is pushed out of the bar
+    w.frames(15);
+    EXPECT_NE(sleeper->x + sleeper->y, sleeperX + 970) << "the bar moved into the ball moves it";
+}
+
 TEST(Physics, SensorsReportBothWaysAndPushNothing) {
     World w;
     auto free = w.ball("free", 100, 100);

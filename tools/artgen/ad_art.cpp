@@ -14,13 +14,9 @@ namespace promo = game::adPromo;
 
 // Diagonal candy stripes over a purple-to-pink gradient.
 void promoBackdrop(cairo_t* cr, double w, double h, double stripe) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     const Rgb top = kPurple.lighter(0.15), bottom = kPink;
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
+    linearSource(cr, 0, 0, 0, h, {{0, top}, {1, bottom}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
     for (double x = -h; x < w + h; x += 2 * stripe) {
         cairo_move_to(cr, x, 0);
         cairo_line_to(cr, x + stripe, 0);

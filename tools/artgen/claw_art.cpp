@@ -9,7 +9,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace geo = game::geometry;
 
 const Rgb kCabinet = hex(0xe8465f);

@@ -13,7 +13,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace geo = game::coinrollGeometry;
 
 const Rgb kFelt = hex(0x2e8f6e);
@@ -21,10 +20,6 @@ const Rgb kWood = hex(0xc9803a);
 const Rgb kGold = hex(0xf5c542);
 const Rgb kSteel = hex(0xc3cedd);
 const std::string kDir = "assets/images/coinroll/";
-
-double rad(double deg) {
-    return deg * kPi / 180;
-}
 
 // A point at `deg` degrees off straight up and `dist` from the chute.
 void fromChute(double deg, double dist, double& x, double& y) {
@@ -54,13 +49,9 @@ void counterWindow(cairo_t* cr, double cx, double cy, double w, double h, const 
 
 void field(cairo_t* cr, double w, double h) {
     // Felt, lit from the top where the holes are.
-    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, 200, 40, w / 2, 400, 900);
     const Rgb lit = kFelt.lighter(0.25), dim = kFelt.darker(0.35);
-    cairo_pattern_add_color_stop_rgb(g, 0, lit.r, lit.g, lit.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, dim.r, dim.g, dim.b);
-    cairo_set_source(cr, g);
+    radialSource(cr, w / 2, 200, 40, w / 2, 400, 900, {{0, lit}, {1, dim}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
 
     // Rings round the chute at the distances of the rows of holes.
     cairo_set_line_width(cr, 3);
@@ -76,14 +67,8 @@ void field(cairo_t* cr, double w, double h) {
 
     // A soft glow under every hole, warmer for the better ones.
     for (const auto& hole : geo::kHoles) {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(hole.x, hole.y, 20, hole.x, hole.y, 56);
         const Rgb c = holeColour(hole.score).lighter(0.3);
-        cairo_pattern_add_color_stop_rgba(glow, 0, c.r, c.g, c.b, 0.55);
-        cairo_pattern_add_color_stop_rgba(glow, 1, c.r, c.g, c.b, 0);
-        cairo_set_source(cr, glow);
-        cairo_arc(cr, hole.x, hole.y, 56, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        glow(cr, hole.x, hole.y, 20, 56, c, 0.55);
     }
 
     // The blocker's slot across the field.
@@ -111,12 +96,8 @@ void field(cairo_t* cr, double w, double h) {
 
     // Header band with the score window.
     cairo_rectangle(cr, 0, 0, w, 84);
-    cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 0, 84);
-    cairo_pattern_add_color_stop_rgb(band, 0, 0.36, 0.22, 0.62);
-    cairo_pattern_add_color_stop_rgb(band, 1, 0.22, 0.12, 0.42);
-    cairo_set_source(cr, band);
+    linearSource(cr, 0, 0, 0, 84, {{0, {0.36, 0.22, 0.62}}, {1, {0.22, 0.12, 0.42}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(band);
     for (int i = 0; i < 14; ++i) {
         const double x = 130 + i * 39.0;
         if (std::abs(x - geo::kScorePos.x) < 110) continue;
@@ -139,10 +120,7 @@ void field(cairo_t* cr, double w, double h) {
     cartoonShape(cr, deck, hex(0x5b3fa8), 6, false, true);
     counterWindow(cr, geo::kCoinsLeftPos.x, geo::kCoinsLeftPos.y + 4, 110, 78, "COINS");
     // The turntable the chute stands on.
-    const PathFn table = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_arc(c, geo::kCoinStart.x, geo::kCoinStart.y, 78, 0, 2 * kPi);
-    };
+    const PathFn table = [&](cairo_t* c) { circlePath(c, geo::kCoinStart.x, geo::kCoinStart.y, 78); };
     cartoonShape(cr, table, hex(0x3b2a70), 5, false, false);
 }
 
@@ -193,33 +171,21 @@ void post(cairo_t* cr, double w, double h) {
     const PathFn body = [&](cairo_t* c) { roundedRect(c, 1, 1, w - 2, h - 2, (w - 2) / 2); };
     cairo_new_path(cr);
     body(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
     const Rgb a = kSteel.darker(0.35), b = kSteel.lighter(0.6);
-    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.4, b.r, b.g, b.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, a.r, a.g, a.b);
-    cairo_set_source(cr, g);
+    linearSource(cr, 0, 0, w, 0, {{0, a}, {0.4, b}, {1, a}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     outline(cr, body, 2);
 }
 
 // A cup sunk in the felt: coloured rim, dark inside, the score on it.
 void hole(cairo_t* cr, double w, double h, int score) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
-    const PathFn rim = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_arc(c, cx, cy, r, 0, 2 * kPi);
-    };
+    const PathFn rim = [&](cairo_t* c) { circlePath(c, cx, cy, r); };
     cartoonShape(cr, rim, holeColour(score), 3, true, false);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r - 7, 0, 2 * kPi);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy + 4, 2, cx, cy, r - 7);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.1, 0.24);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.04, 0.02, 0.08);
-    cairo_set_source(cr, g);
+    radialSource(cr, cx, cy + 4, 2, cx, cy, r - 7, {{0, {0.16, 0.1, 0.24}}, {1, {0.04, 0.02, 0.08}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     const std::string label = std::to_string(score);
     cartoonText(cr, label, cx, cy + 1, label.size() > 1 ? 24 : 28, score >= 10 ? kYellow : kWhite, 3);
 }
@@ -268,10 +234,7 @@ void blocker(cairo_t* cr, double w, double h) {
 // The launcher trough. Its turning point, where the coin stands, is kChuteAnchor of the picture.
 void chute(cairo_t* cr, double w, double h) {
     const double pivotY = h * geo::kChuteAnchor.y, cx = w / 2;
-    const PathFn base = [&](cairo_t* c) {
-        cairo_new_sub_path(c);
-        cairo_arc(c, cx, pivotY, w / 2 - 4, 0, 2 * kPi);
-    };
+    const PathFn base = [&](cairo_t* c) { circlePath(c, cx, pivotY, w / 2 - 4); };
     cartoonShape(cr, base, kGold, 4, true, false);
     const double tw = 64;
     const PathFn trough = [&](cairo_t* c) { roundedRect(c, cx - tw / 2, 4, tw, pivotY + 30, tw / 2); };
@@ -355,8 +318,7 @@ void coinFrame(cairo_t* cr, double w, double h, int i) {
         cairo_save(c);
         cairo_translate(c, cx + rimShift, cy);
         cairo_scale(c, std::max(faceHalf, 6.0), ry);
-        cairo_new_sub_path(c);
-        cairo_arc(c, 0, 0, 1, 0, 2 * kPi);
+        circlePath(c, 0, 0, 1);
         cairo_restore(c);
     };
     cartoonShape(cr, rim, kGold.darker(0.25), 2, false, false);
@@ -364,8 +326,7 @@ void coinFrame(cairo_t* cr, double w, double h, int i) {
         cairo_save(c);
         cairo_translate(c, cx, cy);
         cairo_scale(c, faceHalf, ry);
-        cairo_new_sub_path(c);
-        cairo_arc(c, 0, 0, 1, 0, 2 * kPi);
+        circlePath(c, 0, 0, 1);
         cairo_restore(c);
     };
     cartoonShape(cr, face, kGold, 2, true, false);

@@ -18,7 +18,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace geo = game::geometry;
 
 constexpr double kFoilW = 336, kFoilH = 440; // foil egg inside the 357 x 455 picture

@@ -13,7 +13,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace geo = game::geometry;
 using geo::Point;
 
@@ -468,12 +467,7 @@ void mapBackground(cairo_t* cr, int k, double w, double h) {
     setColor(cr, t.road.lighter(0.3));
     cairo_set_line_width(cr, 36);
     cairo_stroke_preserve(cr);
-    const double dashes[] = {18, 22};
-    cairo_set_dash(cr, dashes, 2, 0);
-    setColor(cr, t.dash, 0.9);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    dashedStroke(cr, 18, 22, 6, t.dash, 0.9);
 
     // A numbered stone on every board space.
     const int first = geo::kBackgroundFirstSpace[static_cast<std::size_t>(k - 1)];

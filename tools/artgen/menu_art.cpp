@@ -7,7 +7,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 // Sunburst sky with hills and scattered little eggs and stars.
 void menuBackground(cairo_t* cr, double w, double h) {

@@ -10,12 +10,7 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace geo = game::geometry;
-
-double rad(double deg) {
-    return deg * kPi / 180;
-}
 
 // ---- game icons, each drawn in a box of about +-s around (0, 0) ---------------------------
 

@@ -22,7 +22,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace pg = game::pinballGeometry;
 using nlohmann::json;
 
@@ -30,10 +29,6 @@ const Rgb kField = hex(0x2f6fd8);   // playfield blue
 const Rgb kCabinet = hex(0x5b2a8c); // cabinet purple
 const Rgb kChrome = hex(0xd5dde9);
 const Rgb kRubber = hex(0xff7a2f);
-
-double rad(double deg) {
-    return deg * kPi / 180;
-}
 
 // ---- the layout the table is drawn under ----------------------------------------------------
 
@@ -137,11 +132,6 @@ void playfieldPath(cairo_t* cr) {
     cairo_close_path(cr);
 }
 
-void circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
-}
-
 // An arrow insert pointing up a lane: a lit triangle with a dark rim.
 void arrowInsert(cairo_t* cr, double x, double y, double s, double rotationDeg, Rgb c) {
     cairo_save(cr);
@@ -172,13 +162,9 @@ void table(cairo_t* cr, double w, double h) {
     cairo_save(cr);
     playfieldPath(cr);
     cairo_clip(cr);
-    cairo_pattern_t* field = cairo_pattern_create_radial(366, 480, 60, 366, 520, 640);
     const Rgb in = kField.lighter(0.3), out = kField.darker(0.35);
-    cairo_pattern_add_color_stop_rgb(field, 0, in.r, in.g, in.b);
-    cairo_pattern_add_color_stop_rgb(field, 1, out.r, out.g, out.b);
-    cairo_set_source(cr, field);
+    radialSource(cr, 366, 480, 60, 366, 520, 640, {{0, in}, {1, out}});
     cairo_paint(cr);
-    cairo_pattern_destroy(field);
     for (int i = 0; i < 24; i += 2) {
         cairo_move_to(cr, 366, 520);
         cairo_arc(cr, 366, 520, 900, rad(i * 15), rad(i * 15 + 15));
@@ -189,7 +175,7 @@ void table(cairo_t* cr, double w, double h) {
     // Polka dots.
     for (int y = 130; y < 1040; y += 46)
         for (int x = (y / 46) % 2 ? 40 : 63; x < 760; x += 46) {
-            circle(cr, x, y, 4);
+            circlePath(cr, x, y, 4);
         }
     setColor(cr, kWhite, 0.12);
     cairo_fill(cr);
@@ -202,21 +188,15 @@ void table(cairo_t* cr, double w, double h) {
     // Glow rings under the bumpers, cups under the holes.
     t.each("bumper", [&](const std::string& name, const Placed& p) {
         if (name == "bumper2" || name == "bumper3" || name.find("btn") != std::string::npos) return;
-        cairo_pattern_t* glow = cairo_pattern_create_radial(p.x, p.y, p.w * 0.3, p.x, p.y, p.w * 0.85);
-        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.5, 0.55);
-        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.95, 0.5, 0);
-        cairo_set_source(cr, glow);
-        cairo_arc(cr, p.x, p.y, p.w * 0.85, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        glow(cr, p.x, p.y, p.w * 0.3, p.w * 0.85, {1, 0.95, 0.5}, 0.55);
     });
     t.each("hole", [&](const std::string&, const Placed& p) {
-        circle(cr, p.x, p.y, p.w * 0.72);
+        circlePath(cr, p.x, p.y, p.w * 0.72);
         setColor(cr, kInk, 0.25);
         cairo_fill(cr);
         for (int i = 0; i < 12; ++i) {
             const double ang = rad(i * 30);
-            circle(cr, p.x + std::cos(ang) * p.w * 0.62, p.y + std::sin(ang) * p.w * 0.62, 4);
+            circlePath(cr, p.x + std::cos(ang) * p.w * 0.62, p.y + std::sin(ang) * p.w * 0.62, 4);
         }
         setColor(cr, kRed, 0.8);
         cairo_fill(cr);
@@ -231,27 +211,16 @@ void table(cairo_t* cr, double w, double h) {
     cairo_restore(cr);
 
     // Shadows of the rails, pads and posts, cast down and to the right.
-    t.each("wall", [&](const std::string&, const Placed& p) {
+    const auto shadow = [&](const Placed& p, double corner) {
         cairo_save(cr);
         cairo_translate(cr, p.x + 4, p.y + 6);
         cairo_rotate(cr, rad(p.rotation));
-        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, std::min(p.w, p.h) / 2);
+        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, corner);
         cairo_restore(cr);
-    });
-    t.each("left_bumper_box", [&](const std::string&, const Placed& p) {
-        cairo_save(cr);
-        cairo_translate(cr, p.x + 4, p.y + 6);
-        cairo_rotate(cr, rad(p.rotation));
-        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, p.w / 2);
-        cairo_restore(cr);
-    });
-    t.each("right_bumper_box", [&](const std::string&, const Placed& p) {
-        cairo_save(cr);
-        cairo_translate(cr, p.x + 4, p.y + 6);
-        cairo_rotate(cr, rad(p.rotation));
-        roundedRect(cr, -p.w / 2, -p.h / 2, p.w, p.h, p.w / 2);
-        cairo_restore(cr);
-    });
+    };
+    t.each("wall", [&](const std::string&, const Placed& p) { shadow(p, std::min(p.w, p.h) / 2); });
+    for (const char* pad : {"left_bumper_box", "right_bumper_box"})
+        t.each(pad, [&](const std::string&, const Placed& p) { shadow(p, p.w / 2); });
     setColor(cr, kInk, 0.3);
     cairo_fill(cr);
 
@@ -283,18 +252,14 @@ void table(cairo_t* cr, double w, double h) {
 // A chrome ball with a sharp highlight; its body is the middle two thirds.
 void ball(cairo_t* cr, double w, double h) {
     const double r = std::min(w, h) / 2 - 1.5;
-    cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.38, h * 0.34, 1, w / 2, h / 2, r);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(g, 0.45, kChrome.r, kChrome.g, kChrome.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.42, 0.47, 0.58);
-    circle(cr, w / 2, h / 2, r);
-    cairo_set_source(cr, g);
+    circlePath(cr, w / 2, h / 2, r);
+    radialSource(cr, w * 0.38, h * 0.34, 1, w / 2, h / 2, r,
+                 {{0, {1, 1, 1}}, {0.45, kChrome}, {1, {0.42, 0.47, 0.58}}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
     setColor(cr, kInk);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
-    circle(cr, w * 0.38, h * 0.33, r * 0.22);
+    circlePath(cr, w * 0.38, h * 0.33, r * 0.22);
     setColor(cr, kWhite);
     cairo_fill(cr);
 }
@@ -338,22 +303,22 @@ void flipper(cairo_t* cr, const std::array<pg::Point, 4>& shape, const pg::Pictu
     cairo_set_line_width(cr, 3);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
-    const PathFn pin = [&](cairo_t* c) { circle(c, 0, 0, 8); };
+    const PathFn pin = [&](cairo_t* c) { circlePath(c, 0, 0, 8); };
     cartoonShape(cr, pin, kYellow, 3, true, false);
 }
 
 // A pop bumper seen from above: a red skirt, a white cap with a star.
 void bumper(cairo_t* cr, double w, double h) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
-    const PathFn skirt = [&](cairo_t* c) { circle(c, cx, cy, r); };
+    const PathFn skirt = [&](cairo_t* c) { circlePath(c, cx, cy, r); };
     cartoonShape(cr, skirt, kRed, 4, false, false);
     for (int i = 0; i < 8; ++i) {
         const double ang = rad(i * 45 + 22.5);
-        circle(cr, cx + std::cos(ang) * r * 0.82, cy + std::sin(ang) * r * 0.82, r * 0.08);
+        circlePath(cr, cx + std::cos(ang) * r * 0.82, cy + std::sin(ang) * r * 0.82, r * 0.08);
     }
     setColor(cr, kYellow);
     cairo_fill(cr);
-    const PathFn cap = [&](cairo_t* c) { circle(c, cx, cy, r * 0.64); };
+    const PathFn cap = [&](cairo_t* c) { circlePath(c, cx, cy, r * 0.64); };
     cartoonShape(cr, cap, kWhite.mix(kYellow, 0.15), 4, true, false);
     const PathFn star = [&](cairo_t* c) { starPath(c, cx, cy + 1, r * 0.42, r * 0.18, 5); };
     cartoonShape(cr, star, kPink, 3, false, false);
@@ -369,16 +334,11 @@ void post(cairo_t* cr, double w, double h) {
     };
     cairo_new_path(cr);
     hex6(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(w / 2 - 25, 0, w / 2 + 25, 0);
     const Rgb dark = kTeal.darker(0.3), light = kTeal.lighter(0.45);
-    cairo_pattern_add_color_stop_rgb(g, 0, dark.r, dark.g, dark.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.4, light.r, light.g, light.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, dark.r, dark.g, dark.b);
-    cairo_set_source(cr, g);
+    linearSource(cr, w / 2 - 25, 0, w / 2 + 25, 0, {{0, dark}, {0.4, light}, {1, dark}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     for (int i = 0; i < 3; ++i) {
-        const PathFn light3 = [&](cairo_t* c) { circle(c, w / 2, h / 2 - 50 + i * 50, 7); };
+        const PathFn light3 = [&](cairo_t* c) { circlePath(c, w / 2, h / 2 - 50 + i * 50, 7); };
         cartoonShape(cr, light3, i == 1 ? kYellow : kWhite, 2.5, false, false);
     }
     outline(cr, hex6, 4);
@@ -400,7 +360,7 @@ void rubberPad(cairo_t* cr, double w, double h) {
 // A hole: a dark pit with a red and white rim.
 void hole(cairo_t* cr, double w, double h) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
-    const PathFn rim = [&](cairo_t* c) { circle(c, cx, cy, r); };
+    const PathFn rim = [&](cairo_t* c) { circlePath(c, cx, cy, r); };
     cartoonShape(cr, rim, kWhite, 3.5, false, false);
     for (int i = 0; i < 8; i += 2) {
         cairo_move_to(cr, cx, cy);
@@ -409,28 +369,19 @@ void hole(cairo_t* cr, double w, double h) {
     }
     setColor(cr, kRed);
     cairo_fill(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - 4, 2, cx, cy, r * 0.75);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.16, 0.1, 0.25);
-    circle(cr, cx, cy, r * 0.75);
-    cairo_set_source(cr, g);
+    circlePath(cr, cx, cy, r * 0.75);
+    radialSource(cr, cx, cy - 4, 2, cx, cy, r * 0.75, {{0, {0, 0, 0}}, {1, {0.16, 0.1, 0.25}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    const PathFn pit = [&](cairo_t* c) { circle(c, cx, cy, r * 0.75); };
+    const PathFn pit = [&](cairo_t* c) { circlePath(c, cx, cy, r * 0.75); };
     outline(cr, pit, 3);
 }
 
 // A chrome rail seen from above. It is stretched along its length, so it has no end caps.
 void rail(cairo_t* cr, double w, double h) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.6, 0.72);
-    cairo_pattern_add_color_stop_rgb(g, 0.35, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(g, 0.6, kChrome.r, kChrome.g, kChrome.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.45, 0.5, 0.62);
     cairo_rectangle(cr, 0, 0, w, h);
-    cairo_set_source(cr, g);
+    linearSource(cr, 0, 0, 0, h,
+                 {{0, {0.55, 0.6, 0.72}}, {0.35, {1, 1, 1}}, {0.6, kChrome}, {1, {0.45, 0.5, 0.62}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     cairo_rectangle(cr, 0, 0, w, 2.5);
     cairo_rectangle(cr, 0, h - 2.5, w, 2.5);
     setColor(cr, kInk);
@@ -459,7 +410,7 @@ void housing(cairo_t* cr, double w, double h) {
     gloss(cr, block, 0.3);
     outline(cr, block, 5);
     for (int end = 0; end < 2; ++end) {
-        const PathFn bolt = [&](cairo_t* c) { circle(c, w / 2, end ? h - 20 : 20, 8); };
+        const PathFn bolt = [&](cairo_t* c) { circlePath(c, w / 2, end ? h - 20 : 20, 8); };
         cartoonShape(cr, bolt, kChrome, 3, true, false);
     }
 }
@@ -468,7 +419,7 @@ void housing(cairo_t* cr, double w, double h) {
 void stud(cairo_t* cr, double w, double h) {
     const PathFn block = [&](cairo_t* c) { roundedRect(c, 2, 2, w - 4, h - 4, 4); };
     cartoonShape(cr, block, kChrome, 2.5, true, false);
-    circle(cr, w / 2, h / 2, std::min(w, h) * 0.16);
+    circlePath(cr, w / 2, h / 2, std::min(w, h) * 0.16);
     setColor(cr, kInk, 0.7);
     cairo_fill(cr);
 }

@@ -15,7 +15,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace geo = game::plinkoGeometry;
 
 const Rgb kBoardTop = hex(0x74d7ff);
@@ -34,18 +33,9 @@ Rgb pocketColour(int points) {
     return kGrey;
 }
 
-void circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-}
-
 void verticalGradient(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
+    linearSource(cr, 0, y0, 0, y1, {{0, top}, {1, bottom}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
 }
 
 // The blue face between the pillars, from the top edge down to the ground shelf, with a soft
@@ -109,27 +99,22 @@ void header(cairo_t* cr) {
     cairo_new_path(cr);
     cairo_move_to(cr, left + 10, y + 24);
     cairo_line_to(cr, right - 10, y + 24);
-    const double dash[] = {6, 10};
-    cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, kWhite, 0.45);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    dashedStroke(cr, 6, 10, 3, kWhite, 0.45);
 }
 
 void pegs(cairo_t* cr) {
     for (const geo::Point& p : geo::pegCentres()) {
-        circle(cr, p.x + 1.5, p.y + 2.5, geo::kPegRadius + 1);
+        circlePath(cr, p.x + 1.5, p.y + 2.5, geo::kPegRadius + 1);
         setColor(cr, kInk, 0.3);
         cairo_fill(cr);
     }
     for (const geo::Point& p : geo::pegCentres()) {
-        const PathFn peg = [&](cairo_t* c) { circle(c, p.x, p.y, geo::kPegRadius); };
+        const PathFn peg = [&](cairo_t* c) { circlePath(c, p.x, p.y, geo::kPegRadius); };
         cairo_new_path(cr);
         peg(cr);
         fillGradient(cr, peg, kGold, 0.55, 0.2);
         outline(cr, peg, 2);
-        circle(cr, p.x - 1.5, p.y - 1.5, 1.6);
+        circlePath(cr, p.x - 1.5, p.y - 1.5, 1.6);
         setColor(cr, kWhite, 0.9);
         cairo_fill(cr);
     }
@@ -145,14 +130,9 @@ void pockets(cairo_t* cr) {
         const Rgb c = pocketColour(geo::kSlots[i].points);
         cairo_new_path(cr);
         cairo_rectangle(cr, l, top - 30, r - l, bottom - top + 30);
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, top - 30, 0, bottom);
-        cairo_pattern_add_color_stop_rgba(g, 0, c.r, c.g, c.b, 0);
-        cairo_pattern_add_color_stop_rgba(g, 0.35, c.r, c.g, c.b, 0.85);
         const Rgb d = c.darker(0.25);
-        cairo_pattern_add_color_stop_rgba(g, 1, d.r, d.g, d.b, 1);
-        cairo_set_source(cr, g);
+        linearSource(cr, 0, top - 30, 0, bottom, {{0, c, 0}, {0.35, c, 0.85}, {1, d, 1}});
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
         const geo::Size a = geo::kSlotAreaSize;
         const PathFn panel = [&](cairo_t* cc) {
             roundedRect(cc, geo::kSlots[i].x - a.width / 2, geo::kSlotY - a.height / 2, a.width, a.height,
@@ -198,14 +178,9 @@ void pillars(cairo_t* cr) {
         const PathFn pillar = [&](cairo_t* c) { roundedRect(c, x, -20, w, geo::kDesignHeight + 40, 16); };
         cairo_new_path(cr);
         pillar(cr);
-        cairo_pattern_t* g = cairo_pattern_create_linear(x, 0, x + w, 0);
         const Rgb a = kPillar.darker(0.2), b = kPillar.lighter(0.25);
-        cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-        cairo_pattern_add_color_stop_rgb(g, 0.45, b.r, b.g, b.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, a.r, a.g, a.b);
-        cairo_set_source(cr, g);
+        linearSource(cr, x, 0, x + w, 0, {{0, a}, {0.45, b}, {1, a}});
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
         // Candy stripes.
         cairo_save(cr);
         cairo_new_path(cr);
@@ -263,12 +238,12 @@ void board(cairo_t* cr, double w, double h) {
 // A gold coin with a raised rim and a star; the circle fills the coin's body exactly.
 void coin(cairo_t* cr, double w, double h) {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1.5;
-    const PathFn face = [&](cairo_t* c) { circle(c, cx, cy, r); };
+    const PathFn face = [&](cairo_t* c) { circlePath(c, cx, cy, r); };
     cairo_new_path(cr);
     face(cr);
     fillGradient(cr, face, kGold, 0.45, 0.3);
     cairo_new_path(cr);
-    circle(cr, cx, cy, r * 0.72);
+    circlePath(cr, cx, cy, r * 0.72);
     setColor(cr, kOrange.darker(0.15), 0.9);
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
@@ -294,17 +269,8 @@ void lights(cairo_t* cr, double w, double h, int phase) {
         const double x = step * (i + 0.5), y = h / 2;
         const bool lit = i % geo::kLightsFrames == phase;
         const Rgb c = colours[(i / geo::kLightsFrames) % 3];
-        if (lit) {
-            cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, r * 0.5, x, y, r * 2.1);
-            cairo_pattern_add_color_stop_rgba(glow, 0, c.r, c.g, c.b, 0.7);
-            cairo_pattern_add_color_stop_rgba(glow, 1, c.r, c.g, c.b, 0);
-            cairo_set_source(cr, glow);
-            cairo_new_path(cr);
-            circle(cr, x, y, r * 2.1);
-            cairo_fill(cr);
-            cairo_pattern_destroy(glow);
-        }
-        const PathFn bulb = [&](cairo_t* cc) { circle(cc, x, y, r); };
+        if (lit) glow(cr, x, y, r * 0.5, r * 2.1, c, 0.7);
+        const PathFn bulb = [&](cairo_t* cc) { circlePath(cc, x, y, r); };
         cairo_new_path(cr);
         bulb(cr);
         fillGradient(cr, bulb, lit ? c.lighter(0.35) : c.darker(0.55), 0.4, 0.15);

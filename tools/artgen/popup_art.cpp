@@ -9,7 +9,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace geo = game::geometry;
 
 // A framed panel filling w x h: dark outline, coloured border, light inner panel.

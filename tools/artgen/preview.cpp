@@ -20,7 +20,6 @@ namespace artgen {
 namespace {
 namespace geo = game::geometry;
 using nlohmann::json;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kStretchX = geo::kDesignWidth / geo::kDesignHeight;
 constexpr double kStretchY = geo::kDesignHeight / geo::kDesignWidth;
 

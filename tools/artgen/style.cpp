@@ -6,7 +6,6 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 const char* const kFontFamily = "Comic Neue";
 
 void pathExtents(cairo_t* cr, const PathFn& path, double& x0, double& y0, double& x1, double& y1) {
@@ -14,10 +13,33 @@ void pathExtents(cairo_t* cr, const PathFn& path, double& x0, double& y0, double
     path(cr);
     cairo_path_extents(cr, &x0, &y0, &x1, &y1);
 }
+
+// Adds the stops and makes the pattern the source; the context keeps it alive from then on.
+void useGradient(cairo_t* cr, cairo_pattern_t* g, std::initializer_list<ColourStop> stops) {
+    for (const ColourStop& s : stops)
+        cairo_pattern_add_color_stop_rgba(g, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+    cairo_set_source(cr, g);
+    cairo_pattern_destroy(g);
+}
 } // namespace
 
 void setColor(cairo_t* cr, Rgb c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+void linearSource(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<ColourStop> stops) {
+    useGradient(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+void radialSource(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                  std::initializer_list<ColourStop> stops) {
+    useGradient(cr, cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1), stops);
+}
+
+void circlePath(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
 }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -76,18 +98,18 @@ void sunburst(cairo_t* cr, double cx, double cy, int rays, Rgb colour, double al
     cairo_fill(cr);
 }
 
+void glow(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb colour, double alpha) {
+    radialSource(cr, cx, cy, inner, cx, cy, outer, {{0, colour, alpha}, {1, colour, 0}});
+    cairo_new_path(cr);
+    circlePath(cr, cx, cy, outer);
+    cairo_fill(cr);
+}
+
 void fillGradient(cairo_t* cr, const PathFn& path, Rgb base, double light, double dark) {
     double x0, y0, x1, y1;
     pathExtents(cr, path, x0, y0, x1, y1);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    const Rgb top = base.lighter(light);
-    const Rgb bottom = base.darker(dark);
-    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.55, base.r, base.g, base.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, g);
+    linearSource(cr, 0, y0, 0, y1, {{0, base.lighter(light)}, {0.55, base}, {1, base.darker(dark)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
 }
 
 void outline(cairo_t* cr, const PathFn& path, double width, Rgb ink) {
@@ -98,6 +120,15 @@ void outline(cairo_t* cr, const PathFn& path, double width, Rgb ink) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
+}
+
+void dashedStroke(cairo_t* cr, double on, double off, double width, Rgb colour, double alpha) {
+    const double dash[] = {on, off};
+    cairo_set_dash(cr, dash, 2, 0);
+    setColor(cr, colour, alpha);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double alpha) {
@@ -111,13 +142,8 @@ void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double al
 }
 
 void cabinetShade(cairo_t* cr, double width, Rgb edge, Rgb middle) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, width, 0);
-    cairo_pattern_add_color_stop_rgb(g, 0, edge.r, edge.g, edge.b);
-    cairo_pattern_add_color_stop_rgb(g, 0.5, middle.r, middle.g, middle.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, edge.r, edge.g, edge.b);
-    cairo_set_source(cr, g);
+    linearSource(cr, 0, 0, width, 0, {{0, edge}, {0.5, middle}, {1, edge}});
     cairo_paint(cr);
-    cairo_pattern_destroy(g);
 }
 
 void gloss(cairo_t* cr, const PathFn& path, double strength) {
@@ -132,12 +158,8 @@ void gloss(cairo_t* cr, const PathFn& path, double strength) {
     cairo_scale(cr, w * 0.42, h * 0.2);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y0 + h * 0.45);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, strength);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, g);
+    linearSource(cr, 0, y0, 0, y0 + h * 0.45, {{0, kWhite, strength}, {1, kWhite, 0}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     cairo_restore(cr);
 }
 

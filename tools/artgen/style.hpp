@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace artgen {
@@ -38,9 +39,29 @@ inline constexpr Rgb kGrey = hex(0xa9b4c6);
 
 using PathFn = std::function<void(cairo_t*)>;
 
+inline constexpr double kPi = 3.14159265358979323846;
+inline double rad(double deg) {
+    return deg * kPi / 180;
+}
+
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 
+// One stop of a gradient: where it stands (0 to 1), its colour and its opacity.
+struct ColourStop {
+    double at;
+    Rgb colour;
+    double alpha = 1;
+};
+// Makes a gradient through `stops` the source: linear from (x0, y0) to (x1, y1), or radial
+// from the circle (cx0, cy0, r0) to the circle (cx1, cy1, r1). The caller fills, strokes or
+// paints with it.
+void linearSource(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<ColourStop> stops);
+void radialSource(cairo_t* cr, double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                  std::initializer_list<ColourStop> stops);
+
 // Paths (they only build the path; the caller fills or strokes).
+void circlePath(cairo_t* cr, double cx, double cy, double r);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotDeg = 0);
 void eggPath(cairo_t* cr, double cx, double cy, double w, double h);
@@ -49,6 +70,8 @@ void heartPath(cairo_t* cr, double cx, double cy, double size);
 // Fills the path with a top-to-bottom gradient of `base` (lighter at the top) and outlines it.
 void fillGradient(cairo_t* cr, const PathFn& path, Rgb base, double light = 0.35, double dark = 0.25);
 void outline(cairo_t* cr, const PathFn& path, double width, Rgb ink = kInk);
+// Strokes the current path in dashes `on` long with gaps `off` long; later strokes are solid again.
+void dashedStroke(cairo_t* cr, double on, double off, double width, Rgb colour, double alpha = 1.0);
 // The full cartoon treatment: soft shadow, gradient fill, outline, glossy highlight.
 void cartoonShape(cairo_t* cr, const PathFn& path, Rgb base, double lineWidth, bool gloss = true,
                   bool shadow = true);
@@ -58,6 +81,10 @@ void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double al
 // Paints everything with `middle` across the centre fading to `edge` at the left and right, as
 // a cabinet lit from the front.
 void cabinetShade(cairo_t* cr, double width, Rgb edge, Rgb middle);
+
+// A soft round glow about (cx, cy): `colour` at `alpha` out to `inner`, fading to nothing at
+// `outer`.
+void glow(cairo_t* cr, double cx, double cy, double inner, double outer, Rgb colour, double alpha);
 
 // Fills `rays` thin wedges spreading from (cx, cy) past the picture's edges, alternating with
 // gaps of the same width: the sunburst behind logos and promotions.

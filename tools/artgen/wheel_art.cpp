@@ -15,13 +15,8 @@
 namespace artgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 namespace wg = game::wheelGeometry;
 namespace geo = game::geometry;
-
-double rad(double deg) {
-    return deg * kPi / 180;
-}
 
 // The path of a ring sector about (cx, cy) between two radii and two directions (degrees).
 void sectorPath(cairo_t* cr, double cx, double cy, double r0, double r1, double a0, double a1) {
@@ -33,11 +28,6 @@ void sectorPath(cairo_t* cr, double cx, double cy, double r0, double r1, double 
         cairo_line_to(cr, cx, cy);
     }
     cairo_close_path(cr);
-}
-
-void circlePath(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
 }
 
 // ---- the wheel ---------------------------------------------------------------------------------
@@ -81,14 +71,9 @@ void wheel(cairo_t* cr, double w, double h) {
         // Inner part: a soft tint of the band's colour, brighter towards the hub.
         cairo_new_path(cr);
         sectorPath(cr, cx, cy, 0, wg::kBandInnerRadius, m - half, m + half);
-        cairo_pattern_t* g =
-            cairo_pattern_create_radial(cx, cy, wg::kHubRadius, cx, cy, wg::kBandInnerRadius);
         const Rgb a = band.lighter(0.75), b = band.lighter(0.45);
-        cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
-        cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
-        cairo_set_source(cr, g);
+        radialSource(cr, cx, cy, wg::kHubRadius, cx, cy, wg::kBandInnerRadius, {{0, a}, {1, b}});
         cairo_fill(cr);
-        cairo_pattern_destroy(g);
         cairo_save(cr);
         cairo_new_path(cr);
         sectorPath(cr, cx, cy, 0, wg::kBandInnerRadius, m - half, m + half);
@@ -132,16 +117,10 @@ void wheel(cairo_t* cr, double w, double h) {
     const double rimWidth = wg::kRimOuterRadius - wg::kRimInnerRadius;
     cairo_new_path(cr);
     circlePath(cr, cx, cy, rimMid);
-    cairo_pattern_t* rg =
-        cairo_pattern_create_radial(cx, cy, wg::kRimInnerRadius, cx, cy, wg::kRimOuterRadius);
     const Rgb r0 = kRed.darker(0.15), r1 = kRed.lighter(0.2);
-    cairo_pattern_add_color_stop_rgb(rg, 0, r0.r, r0.g, r0.b);
-    cairo_pattern_add_color_stop_rgb(rg, 0.5, r1.r, r1.g, r1.b);
-    cairo_pattern_add_color_stop_rgb(rg, 1, r0.r, r0.g, r0.b);
-    cairo_set_source(cr, rg);
+    radialSource(cr, cx, cy, wg::kRimInnerRadius, cx, cy, wg::kRimOuterRadius, {{0, r0}, {0.5, r1}, {1, r0}});
     cairo_set_line_width(cr, rimWidth);
     cairo_stroke(cr);
-    cairo_pattern_destroy(rg);
     for (int i = 0; i < 16; ++i) {
         const double a = rad(wg::segmentMiddle(0) + half + i * half);
         const double x = cx + rimMid * std::cos(a), y = cy + rimMid * std::sin(a);
@@ -252,13 +231,9 @@ void marquee(cairo_t* cr, double x, double y, double w, double h, Rgb base, cons
 
 void backdrop(cairo_t* cr, double w, double h) {
     // Night-fair sky.
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.22, 0.08, 0.42);
-    cairo_pattern_add_color_stop_rgb(sky, 0.65, 0.52, 0.16, 0.62);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.35, 0.1, 0.45);
-    cairo_set_source(cr, sky);
+    linearSource(cr, 0, 0, 0, h,
+                 {{0, {0.22, 0.08, 0.42}}, {0.65, {0.52, 0.16, 0.62}}, {1, {0.35, 0.1, 0.45}}});
     cairo_paint(cr);
-    cairo_pattern_destroy(sky);
 
     // Sunburst from the wheel's hub.
     const auto c = wg::kWheelCentre;
@@ -283,12 +258,8 @@ void backdrop(cairo_t* cr, double w, double h) {
     const double floorY = 790;
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, floorY, w, h - floorY);
-    cairo_pattern_t* boards = cairo_pattern_create_linear(0, floorY, 0, h);
-    cairo_pattern_add_color_stop_rgb(boards, 0, 0.62, 0.34, 0.2);
-    cairo_pattern_add_color_stop_rgb(boards, 1, 0.42, 0.2, 0.12);
-    cairo_set_source(cr, boards);
+    linearSource(cr, 0, floorY, 0, h, {{0, {0.62, 0.34, 0.2}}, {1, {0.42, 0.2, 0.12}}});
     cairo_fill(cr);
-    cairo_pattern_destroy(boards);
     for (int i = -6; i <= 6; ++i) {
         cairo_new_path(cr);
         cairo_move_to(cr, w / 2 + i * 60, floorY);
@@ -343,13 +314,9 @@ void backdrop(cairo_t* cr, double w, double h) {
     };
     cairo_new_path(cr);
     glass(cr);
-    cairo_pattern_t* gg = cairo_pattern_create_linear(caseX, 0, caseX + caseW, 0);
-    cairo_pattern_add_color_stop_rgba(gg, 0, 0.75, 0.9, 1, 0.35);
-    cairo_pattern_add_color_stop_rgba(gg, 0.5, 0.95, 0.98, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(gg, 1, 0.75, 0.9, 1, 0.35);
-    cairo_set_source(cr, gg);
+    linearSource(cr, caseX, 0, caseX + caseW, 0,
+                 {{0, {0.75, 0.9, 1}, 0.35}, {0.5, {0.95, 0.98, 1}, 0.55}, {1, {0.75, 0.9, 1}, 0.35}});
     cairo_fill(cr);
-    cairo_pattern_destroy(gg);
     outline(cr, glass, 7);
     const PathFn header = [&](cairo_t* cc) { roundedRect(cc, caseX - 8, caseTop - 22, caseW + 16, 50, 18); };
     cartoonShape(cr, header, kPink, 5);
@@ -371,12 +338,7 @@ void backdrop(cairo_t* cr, double w, double h) {
         eggPath(cr, p.x, p.y, eggW * 0.9, eggH * 0.92);
         setColor(cr, kWhite, 0.18);
         cairo_fill_preserve(cr);
-        const double dash[] = {14, 10};
-        cairo_set_dash(cr, dash, 2, 0);
-        setColor(cr, kWhite, 0.8);
-        cairo_set_line_width(cr, 5);
-        cairo_stroke(cr);
-        cairo_set_dash(cr, nullptr, 0, 0);
+        dashedStroke(cr, 14, 10, 5, kWhite, 0.8);
         cartoonText(cr, std::to_string(i + 1), p.x, p.y, 64, kWhite.darker(0.05), 3);
     }
 }
@@ -402,12 +364,7 @@ void mapIcon(cairo_t* cr, double r) {
     cairo_new_path(cr);
     cairo_move_to(cr, x0 + r * 0.1, bottom - r * 0.15);
     cairo_curve_to(cr, -r * 0.2, r * 0.1, r * 0.05, r * 0.35, r * 0.3, -r * 0.05);
-    const double dash[] = {r * 0.1, r * 0.08};
-    cairo_set_dash(cr, dash, 2, 0);
-    setColor(cr, kRed);
-    cairo_set_line_width(cr, r * 0.06);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    dashedStroke(cr, r * 0.1, r * 0.08, r * 0.06, kRed);
     const PathFn pin = [&](cairo_t* c) {
         cairo_move_to(c, r * 0.3, r * 0.05);
         cairo_arc(c, r * 0.3, -r * 0.3, r * 0.2, rad(150), rad(30));

@@ -11,26 +11,24 @@
 
 #include "coinrollPlayer.hpp"
 #include "config/coinrollGeometry.hpp"
-#include "config/runtimeSettings.hpp"
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "main/globals.hpp"
 #include "main/main.hpp"
 #include "main/startup.hpp"
 #include "scenes/scene_coinroll.hpp"
+#include "toolRuntime.hpp"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
 namespace geo = game::coinrollGeometry;
 using testing_support::CoinrollPlayer;
 
@@ -196,18 +194,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    char* base = SDL_GetBasePath();
-    const fs::path resources = fs::path(base ? base : ".") / "resources";
-    SDL_free(base);
-    const fs::path data = fs::temp_directory_path() / "pea-coinroll-figures";
-    fs::remove_all(data);
-    fs::create_directories(data);
-
-    engine::RuntimeConfig cfg = game::config::runtimeConfig();
-    cfg.platform.resourceDir = resources;
-    cfg.platform.documentsDir = data;
     {
-        engine::Runtime rt(std::move(cfg));
+        engine::Runtime rt(toolRuntime::config(toolRuntime::freshDataDir("pea-coinroll-figures")));
         rt.random().fixSeed(11);
         engine::console::Capture quiet; // the game's console lines would drown the figures
         game::startup(rt);

@@ -24,6 +24,7 @@
 #include "main/main.hpp"
 #include "main/startup.hpp"
 #include "scenes/scene_pinball.hpp"
+#include "toolRuntime.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -43,24 +44,12 @@ using pinballPlayer::Style;
 
 namespace {
 
-fs::path resourcesDir() {
-    char* base = SDL_GetBasePath();
-    const fs::path r = fs::path(base ? base : ".") / "resources";
-    SDL_free(base);
-    return r;
-}
-
 // A fresh game on its own record, entered into pinball through the hand-off scene.
 struct Game {
     explicit Game(std::uint32_t seed, bool quiet = true) {
-        data = fs::temp_directory_path() / ("pea-pinball-" + std::to_string(seed));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        engine::RuntimeConfig cfg = game::config::runtimeConfig();
-        cfg.platform.resourceDir = resourcesDir();
-        cfg.platform.documentsDir = data;
+        data = toolRuntime::freshDataDir("pea-pinball-" + std::to_string(seed));
         if (quiet) capture.emplace(true);
-        rt = std::make_unique<engine::Runtime>(std::move(cfg));
+        rt = std::make_unique<engine::Runtime>(toolRuntime::config(data));
         rt->random().fixSeed(seed);
     }
     void enter() {
@@ -190,9 +179,9 @@ int stats(int games, std::uint32_t firstSeed) {
 int film(const fs::path& out, std::uint32_t seed, int every, Style style, bool shotsOnly) {
     fs::create_directories(out);
     Game g(seed, false);
-    auto fonts = std::make_shared<engine::platform::FontLibrary>(resourcesDir());
+    auto fonts = std::make_shared<engine::platform::FontLibrary>(toolRuntime::resourcesDir());
     fonts->install();
-    engine::platform::OffscreenTarget target(resourcesDir(), fonts,
+    engine::platform::OffscreenTarget target(toolRuntime::resourcesDir(), fonts,
                                              static_cast<int>(game::config::kContentWidth),
                                              static_cast<int>(game::config::kContentHeight));
     if (!target.valid()) return 1;

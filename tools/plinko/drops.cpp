@@ -12,15 +12,14 @@
 #include "main/main.hpp"
 #include "main/startup.hpp"
 #include "scenes/scene_plinko.hpp"
+#include "toolRuntime.hpp"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <string>
 
-namespace fs = std::filesystem;
 using namespace game;
 namespace geo = game::plinkoGeometry;
 using CoinState = scene_plinko::CoinState;
@@ -61,15 +60,7 @@ int main(int argc, char** argv) {
                       : argc > 1 ? std::max(1, std::atoi(argv[1]))
                                  : 1000;
     const unsigned long long seed = !everyUnit && argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-    const fs::path exe = fs::canonical("/proc/self/exe");
-    const fs::path data = fs::temp_directory_path() / "pea-plinko-drops";
-    fs::remove_all(data);
-    fs::create_directories(data);
-
-    engine::RuntimeConfig cfg;
-    cfg.platform.resourceDir = exe.parent_path() / "resources";
-    cfg.platform.documentsDir = data;
-    engine::Runtime rt(std::move(cfg));
+    engine::Runtime rt(toolRuntime::config(toolRuntime::freshDataDir("pea-plinko-drops")));
     rt.random().fixSeed(seed);
     startup(rt);
     if (!reach(rt, "scene_menu")) return 1;

@@ -1,0 +1,17 @@
+#pragma once
+// How a prize game with a score to reach ends.
+
+#include "engine/DisplayObject.hpp"
+#include "gameplay/winMenu.hpp"
+
+#include <string>
+#include <vector>
+
+namespace game::gameEnding {
+
+// A win pays one egg of the prize games' kinds: it is added to `wonEggs` and unwrapped in the
+// win popup over `view`, whose tweens carry `tag`. Anything less opens the lose popup.
+void showResult(const engine::GroupRef& view, const std::string& tag, bool won,
+                std::vector<EggKind>& wonEggs);
+
+} // namespace game::gameEnding
