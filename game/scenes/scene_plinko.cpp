@@ -274,7 +274,8 @@ void scene_plinko::setUpNextCoin() {
 }
 
 void scene_plinko::drawScore() {
-    const std::string digits = (score_ < 10 ? "0" : "") + std::to_string(score_);
+    std::string digits = std::to_string(score_);
+    if (score_ < 10) digits.insert(digits.begin(), '0');
     sceneEffects::replaceCounter(scoreText_, view, digits, geo::kScoreCentre.x, geo::kScoreCentre.y, "score",
                                  geo::kScoreFontSize);
 }

@@ -13,14 +13,18 @@ std::vector<std::string> journal;
 struct Probe : Scene {
     explicit Probe(std::string n) : label(std::move(n)) {}
     std::string label;
+    // "label.moment", with ":level" when the params carry one.
+    void note(const char* moment, const Fields& p) {
+        std::string entry = label + moment;
+        if (p.count("level")) entry.append(":").append(p.at("level").toString());
+        journal.push_back(std::move(entry));
+    }
     void create(const Fields& p) override {
-        journal.push_back(label + ".create" + (p.count("level") ? ":" + p.at("level").toString() : ""));
+        note(".create", p);
         box = std::make_shared<RectShape>(10, 10);
         view->insert(box);
     }
-    void show(const Fields& p) override {
-        journal.push_back(label + ".show" + (p.count("level") ? ":" + p.at("level").toString() : ""));
-    }
+    void show(const Fields& p) override { note(".show", p); }
     void hide() override { journal.push_back(label + ".hide"); }
     void destroy() override { journal.push_back(label + ".destroy"); }
     RectRef box;
