@@ -4,7 +4,7 @@
 // with the software renderer (as --headless runs) and with no renderer (as tests and tools
 // run). Printed beside the floor by frame_bench.cpp's reporter.
 
-#include "config/runtimeSettings.hpp"
+#include "benchRuntime.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
@@ -17,24 +17,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
-namespace fs = std::filesystem;
 
 namespace {
 
 struct PinballGame {
     explicit PinballGame(bool render) {
-        const fs::path data = fs::temp_directory_path() / "pea-bench-pinball";
-        fs::remove_all(data);
-        fs::create_directories(data);
-        engine::RuntimeConfig cfg = game::config::runtimeConfig();
-        cfg.platform.resourceDir = PEA_BENCH_RESOURCES;
-        cfg.platform.documentsDir = data;
-        rt = std::make_unique<engine::Runtime>(std::move(cfg));
-        rt->random().fixSeed(7);
+        rt = bench::gameRuntime("pinball", 7);
         if (render) {
             fonts = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
             fonts->install();

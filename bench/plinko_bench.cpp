@@ -4,6 +4,7 @@
 // a fresh board after a win, the drag that lets the next coin go) run untimed. Printed beside
 // the floor by frame_bench.cpp's reporter.
 
+#include "benchRuntime.hpp"
 #include "config/config.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
@@ -16,10 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
-namespace fs = std::filesystem;
 using CoinState = game::scene_plinko::CoinState;
 
 namespace {
@@ -27,14 +26,7 @@ namespace {
 class PlinkoBoard {
 public:
     explicit PlinkoBoard(bool render) {
-        const fs::path data = fs::temp_directory_path() / "pea-bench-plinko";
-        fs::remove_all(data);
-        fs::create_directories(data);
-        engine::RuntimeConfig cfg;
-        cfg.platform.resourceDir = PEA_BENCH_RESOURCES;
-        cfg.platform.documentsDir = data;
-        rt_ = std::make_unique<engine::Runtime>(std::move(cfg));
-        rt_->random().fixSeed(5);
+        rt_ = bench::gameRuntime("plinko", 5);
         fonts_ = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
         fonts_->install();
         if (render) {

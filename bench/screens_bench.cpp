@@ -4,7 +4,7 @@
 // figure is what the screen costs on a frame where it moves). Printed beside the floor by
 // frame_bench.cpp's reporter.
 
-#include "config/runtimeSettings.hpp"
+#include "benchRuntime.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
@@ -18,24 +18,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
-namespace fs = std::filesystem;
 
 namespace {
 
 struct Screens {
     Screens() {
-        const fs::path data = fs::temp_directory_path() / "pea-bench-screens";
-        fs::remove_all(data);
-        fs::create_directories(data);
-        engine::RuntimeConfig cfg = game::config::runtimeConfig();
-        cfg.platform.resourceDir = PEA_BENCH_RESOURCES;
-        cfg.platform.documentsDir = data;
-        rt = std::make_unique<engine::Runtime>(std::move(cfg));
-        rt->random().fixSeed(7);
+        rt = bench::gameRuntime("screens", 7);
         fonts = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
         fonts->install();
         target = std::make_unique<engine::platform::OffscreenTarget>(
