@@ -19,6 +19,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -199,6 +203,16 @@ std::optional<Options> parse(int argc, char** argv) {
     return o;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page's hooks: the running game's scene as JSON (the --dump format), for the page and
+// its tests to read, and the step the browser's animation callback drives.
+engine::Runtime* pageRuntime = nullptr;
+
+void pageStep(void* loop) {
+    if (!static_cast<platform::WindowLoop*>(loop)->step()) emscripten_cancel_main_loop();
+}
+#endif
+
 fs::path defaultResources() {
     char* base = SDL_GetBasePath();
     fs::path p = base ? fs::path(base) / "resources" : fs::path("resources");
@@ -227,6 +241,15 @@ long framesForScript(const platform::InputScript& s, double frameMs) {
 }
 
 } // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The current scene as the --dump JSON; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* peaSceneDump() {
+    static std::string text;
+    text = pageRuntime ? platform::dumpScene(*pageRuntime).dump() : "null";
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     const std::optional<Options> opt = parse(argc, argv);
@@ -311,6 +334,12 @@ int main(int argc, char** argv) {
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
+#if defined(__EMSCRIPTEN__)
+        // The page keeps the data folder in the browser's storage and writes it back on a save.
+        if (!opt->headless)
+            runtime.platform().setDocumentsWrittenHook(
+                [] { EM_ASM(if (Module.peaPersist) Module.peaPersist();); });
+#endif
         desktopAds::install(runtime, opt->ads);
         game::startup(runtime);
         runtime.applicationStart();
@@ -339,7 +368,16 @@ int main(int argc, char** argv) {
             platform::LoopOptions lo;
             lo.frames = opt->frames.value_or(0);
             lo.beforeFrame = queue;
+#if defined(__EMSCRIPTEN__)
+            // The page owns the loop: each animation frame runs one step. Nothing below runs;
+            // everything above stays alive, since main never returns.
+            pageRuntime = &runtime;
+            platform::WindowLoop loop(runtime, *window, mapper, lo);
+            EM_ASM(if (Module.peaStarted) Module.peaStarted(););
+            emscripten_set_main_loop_arg(&pageStep, &loop, 0, 1);
+#else
             platform::runWindowed(runtime, *window, mapper, lo);
+#endif
         }
 
         if (opt->screenshot) {

@@ -291,7 +291,10 @@ std::optional<Json> loadData(const std::string& file, const std::optional<fs::pa
 bool saveData(const Json& value, const std::string& file) {
     const fs::path target = documents() / file;
     std::string why;
-    if (writeAtomically(target, value.dump(), why)) return true;
+    if (writeAtomically(target, value.dump(), why)) {
+        rt().platform().documentsWritten();
+        return true;
+    }
     engine::console::print("FILE NOT SAVED: " + target.string() + " (" + why + ")");
     return false;
 }
@@ -356,7 +359,7 @@ bool saveShopData(const Json& record) {
 void deleteUserData() {
     held.reset();
     std::error_code ec;
-    fs::remove(recordPath(), ec);
+    if (fs::remove(recordPath(), ec)) rt().platform().documentsWritten();
 }
 
 std::string prizeKey(int number) {

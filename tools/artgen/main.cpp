@@ -38,6 +38,7 @@ std::vector<Picture> allPictures() {
     addPlinkoArt(out);
     addCoinrollArt(out);
     addPinballArt(out);
+    addWebIconArt(out);
     return out;
 }
 

@@ -51,7 +51,9 @@ void FontLibrary::install() {
 std::optional<fs::path> FontLibrary::resolve(const std::string& name) {
     if (!default_) {
         std::optional<fs::path> found;
-        for (const auto& c : defaultCandidates_)
+        std::vector<fs::path> candidates{resourceDir_ / kDefaultFont};
+        candidates.insert(candidates.end(), defaultCandidates_.begin(), defaultCandidates_.end());
+        for (const auto& c : candidates)
             if (fs::is_regular_file(c)) {
                 found = c;
                 break;

@@ -1,8 +1,9 @@
 #pragma once
 // Fonts for texts: names resolved in the resource directory, opened once per pixel size.
 //
-// A font name that is not in the resources falls back to the default font (the first of
-// defaultFontCandidates() that exists) and writes one console line per name. With no font
+// A font name that is not in the resources falls back to the default font (kDefaultFont in
+// the resources, else the first of the system's defaultFontCandidates() that exists) and
+// writes one console line per name. With no font
 // at all, texts measure by the engine's estimate and draw nothing.
 //
 // The library also measures texts for the display list: install() makes it the engine's
@@ -31,6 +32,9 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
+    // The default font's file in the resources, tried before the system's fonts (a build
+    // for a system without font folders ships it there).
+    static constexpr const char* kDefaultFont = "DejaVuSans.ttf";
     // System fonts tried in order for the default font.
     static std::vector<std::filesystem::path> defaultFontCandidates();
 
