@@ -83,6 +83,8 @@ function find(node, test) {
 const named = (s, name) => find(s.view, (n) => n.name === name);
 const image = (s, file) => find(s.view, (n) => n.file === file);
 const sceneIs = (name) => (s) => s.scene.endsWith(name);
+// The scene in place: no transition sliding or fading its view.
+const settled = (name) => (s) => sceneIs(name)(s) && s.view && s.view.x === 0 && s.view.y === 0 && s.view.alpha === 1;
 const kTokenImage = 'assets/images/background/player_icon2.png';
 const kDesign = {w: 768, h: 1136};
 
@@ -141,20 +143,25 @@ const hands = {
 // Menu, map, token, a flick of the wheel, a game: as a player does it.
 async function playIntoGame(kind, shots) {
   const hand = hands[kind];
-  let s = await waitFor('the menu', sceneIs('scene_menu'));
+  let s = await waitFor('the menu', settled('scene_menu'));
   if (shots) await page.screenshot({path: path.join(shots, 'web_menu.png')});
   await hand.tap(await toPage(...Object.values(centre(named(s, 'button_play')))));
-  s = await waitFor('the map', sceneIs('scene_map'));
-  await waitFor('the token', (t) => sceneIs('scene_map')(t) && image(t, kTokenImage));
-  s = await scene();
-  await hand.tap(await toPage(...Object.values(centre(image(s, kTokenImage)))));
+  s = await waitFor('the map', (t) => settled('scene_map')(t) && image(t, kTokenImage));
+  // The token takes its tap once the map is shown (after its transition): tapped until the
+  // wheel opens, as a player would.
+  const wheelOpen = (t) => sceneIs('scene_map')(t) && named(t, 'wheelOverlay') && named(t, 'wheelOverlay').isVisible;
+  for (let tries = 0; !wheelOpen(s); ++tries) {
+    if (tries === 8) throw new Error('the token does not open the wheel');
+    await hand.tap(await toPage(...Object.values(centre(image(s, kTokenImage)))));
+    s = await waitFor('the wheel', wheelOpen, 1000).catch(() => s);
+  }
   // The wheel grows in; it is flicked once it is at full size and still.
   let lastRotation = null;
   for (let tries = 0; tries < 6; ++tries) {
     s = await waitFor('the wheel at full size', (t) => {
       const overlay = named(t, 'wheelOverlay'), wheel = named(t, 'wheel');
       if (!sceneIs('scene_map')(t)) return true;
-      if (!overlay || !wheel || Math.abs(overlay.xScale - 1) > 1e-6) return false;
+      if (!overlay || !wheel || !overlay.isVisible || Math.abs(overlay.xScale - 1) > 1e-6) return false;
       const still = wheel.rotation === lastRotation;
       lastRotation = wheel.rotation;
       return still;
@@ -215,9 +222,11 @@ try {
              ? 'level ' + JSON.parse(kept).currentLevel : 'no record'})`);
 
   // 2. Touch, then the mouse.
+  // Without ads here: a banner still loading when Play is tapped comes up over the map's token.
+  await page.goto(base + '?ads=off');
   const touched = await playIntoGame('touch', opts.shots);
   check(true, `real touch events play from the menu into a game (${touched})`);
-  await page.goto(base);
+  await page.goto(base + '?ads=off');
   const clicked = await playIntoGame('mouse', null);
   check(true, `mouse clicks play from the menu into a game (${clicked})`);
 
@@ -232,6 +241,7 @@ try {
   check(noServer && offline, 'with the server stopped the page still starts the game');
 } catch (e) {
   check(false, e.message);
+  if (opts.shots) await page.screenshot({path: path.join(opts.shots, 'web_failure.png')}).catch(() => {});
   console.log(consoleLines.slice(-30).join('\n'));
 } finally {
   if (server) server.kill();
