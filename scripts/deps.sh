@@ -6,10 +6,10 @@
 #
 # Libraries: SDL2, SDL2_image (PNG and JPEG through stb_image), SDL2_ttf (with HarfBuzz, as the
 # Debian build the desktop game links), SDL2_mixer (MP3 through dr_mp3, WAV), FreeType,
-# HarfBuzz and Box2D. The cache is keyed by the source versions, the toolchain's version and
-# a recipe number (bump `recipe` below when the options change), so a second run only checks
-# and prints; a changed recipe or toolchain builds afresh into a new folder. Progress goes to
-# stderr; stdout is the prefix alone:
+# HarfBuzz and Box2D, and the header-only nlohmann_json. The cache is keyed by the source
+# versions, the toolchain's version and a recipe number (bump `recipe` below when the options
+# change), so a second run only checks and prints; a changed recipe or toolchain builds afresh
+# into a new folder. Progress goes to stderr; stdout is the prefix alone:
 #
 #   prefix=$(scripts/deps.sh wasm)
 #   emcmake cmake -S . -B build-web -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
@@ -61,7 +61,7 @@ if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 packages=(cmake make dpkg-dev xz-utils ca-certificates)
 case "$target" in
 wasm) packages+=(emscripten) ;;
-mingw) packages+=(mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix) ;;
+mingw) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -125,7 +125,7 @@ if ! have_src; then
 fi
 
 # --- versions and the cache key -----------------------------------------------------------
-srcpkgs=(freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d)
+srcpkgs=(freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d nlohmann-json3)
 declare -A version
 for p in "${srcpkgs[@]}"; do
   v="$(apt-cache showsrc --only-source "$p" | awk '/^Version:/ { print $2 }' | sort -V | tail -1)"
@@ -238,6 +238,8 @@ build sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
 build box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+# Header-only, but the host's copy lives in /usr/include, which a cross build must not search.
+build nlohmann_json nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
 
 # Licences, for whoever ships these libraries.
 mkdir -p "$prefix/licenses"

@@ -4,8 +4,10 @@
 // /dev/zero would never end), and nothing larger than the caller's limit is read.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine::files {
 
@@ -23,5 +25,14 @@ struct ReadResult {
 };
 
 ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+
+// Paths cross into SDL and into console lines as UTF-8, whatever the platform's own encoding
+// (UTF-16 on Windows, where path::c_str() is a wide string and the C library's narrow calls
+// take the ANSI code page): a player's folder may have any name.
+std::string utf8(const std::filesystem::path& p);
+std::filesystem::path pathFromUtf8(std::string_view text);
+
+// std::fopen for a path of any name (the wide call on Windows).
+std::FILE* openFile(const std::filesystem::path& file, const char* mode);
 
 } // namespace engine::files
