@@ -5,6 +5,7 @@
 #include "config/runtimeSettings.hpp"
 #include "desktopAds.hpp"
 #include "engine/Console.hpp"
+#include "engine/Files.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/InputMapper.hpp"
@@ -12,6 +13,7 @@
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/MixerAudio.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
+#include "engine/platform/ParentConsole.hpp"
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
@@ -194,7 +196,7 @@ std::optional<Options> parse(int argc, char** argv) {
                          : a == "--data-dir"   ? o.dataDir
                          : a == "--record"     ? o.record
                                                : o.resources;
-            slot = *v;
+            slot = engine::files::pathFromUtf8(*v);
         } else {
             std::cerr << "prize-egg-arcade: unknown option '" << a << "' (see --help)\n";
             return std::nullopt;
@@ -215,14 +217,14 @@ void pageStep(void* loop) {
 
 fs::path defaultResources() {
     char* base = SDL_GetBasePath();
-    fs::path p = base ? fs::path(base) / "resources" : fs::path("resources");
+    fs::path p = base ? engine::files::pathFromUtf8(base) / "resources" : fs::path("resources");
     SDL_free(base);
     return p;
 }
 
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
-    fs::path p = pref ? fs::path(pref) : fs::current_path() / "prize-egg-arcade-data";
+    fs::path p = pref ? engine::files::pathFromUtf8(pref) : fs::current_path() / "prize-egg-arcade-data";
     SDL_free(pref);
     return p;
 }
@@ -252,6 +254,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* peaSceneDump() {
 #endif
 
 int main(int argc, char** argv) {
+    platform::attachParentConsole();
     const std::optional<Options> opt = parse(argc, argv);
     if (!opt) return 2;
 
@@ -260,7 +263,8 @@ int main(int argc, char** argv) {
         std::string error;
         script = platform::InputScript::load(*opt->input, error, 1000.0 / game::config::kFps);
         if (!script) {
-            std::cerr << "prize-egg-arcade: --input " << opt->input->string() << ": " << error << "\n";
+            std::cerr << "prize-egg-arcade: --input " << engine::files::utf8(*opt->input) << ": " << error
+                      << "\n";
             return 2;
         }
     }
@@ -270,12 +274,15 @@ int main(int argc, char** argv) {
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
     if (!fs::is_directory(cfg.platform.resourceDir)) {
-        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir << "\n";
+        std::cerr << "prize-egg-arcade: resources folder not found: \""
+                  << engine::files::utf8(cfg.platform.resourceDir) << "\"\n";
         return 2;
     }
     std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
-    if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
+    if (ec)
+        engine::console::print("DATA FOLDER CANNOT BE CREATED: " +
+                               engine::files::utf8(cfg.platform.documentsDir));
     const fs::path resources = cfg.platform.resourceDir;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
@@ -302,7 +309,7 @@ int main(int argc, char** argv) {
                     "\nreplay: prize-egg-arcade --headless --seed " + std::to_string(*seed) +
                     " --input FILE --frames N (N from the last line), from the same player record");
             if (!recorder->ok()) {
-                std::cerr << "prize-egg-arcade: --record " << opt->record->string()
+                std::cerr << "prize-egg-arcade: --record " << engine::files::utf8(*opt->record)
                           << ": cannot write the file\n";
                 return 1;
             }
@@ -400,7 +407,7 @@ int main(int argc, char** argv) {
         }
         if (opt->dump && !platform::writeSceneDump(runtime, *opt->dump)) status = 1;
         if (recorder && !recorder->close()) {
-            std::cerr << "prize-egg-arcade: --record " << opt->record->string()
+            std::cerr << "prize-egg-arcade: --record " << engine::files::utf8(*opt->record)
                       << ": the file could not be written\n";
             status = 1;
         }

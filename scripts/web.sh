@@ -70,13 +70,12 @@ if ((native_given)); then
 else
   scripts/setup.sh "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEA_BUILD_TESTS=OFF -DPEA_BUILD_BENCH=OFF
 fi
-native_resources="$(cd "$native" && pwd)/bin/resources"
 
 prefix="$(scripts/deps.sh wasm)"
 # emcc's optimising passes load acorn and terser from Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DPEA_NATIVE_RESOURCES="$native_resources" >/dev/null
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DPEA_HOST_BUILD="$(cd "$native" && pwd)" >/dev/null
 cmake --build "$out" -j "$jobs"
 
 if ((serve)); then

@@ -1,11 +1,13 @@
 #include "engine/platform/FontLibrary.hpp"
 
 #include "engine/Console.hpp"
+#include "engine/Files.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -22,10 +24,21 @@ TextMetrics measureWithActive(const Text& t) {
 } // namespace
 
 std::vector<fs::path> FontLibrary::defaultFontCandidates() {
+#ifdef _WIN32
+    // A Windows build carries DejaVu Sans in its resources (kBundledDefaultFont); these are
+    // the system's own, should it be missing.
+    std::vector<fs::path> fonts;
+    if (const char* windir = std::getenv("WINDIR")) {
+        const fs::path dir = files::pathFromUtf8(windir) / "Fonts";
+        fonts = {dir / "DejaVuSans.ttf", dir / "arial.ttf", dir / "segoeui.ttf"};
+    }
+    return fonts;
+#else
     return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
             "/usr/share/fonts/dejavu/DejaVuSans.ttf",
             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
             "/usr/share/fonts/truetype/freefont/FreeSans.ttf"};
+#endif
 }
 
 FontLibrary::FontLibrary(fs::path resourceDir, std::vector<fs::path> defaultCandidates)
@@ -51,13 +64,12 @@ void FontLibrary::install() {
 std::optional<fs::path> FontLibrary::resolve(const std::string& name) {
     if (!default_) {
         std::optional<fs::path> found;
-        std::vector<fs::path> candidates{resourceDir_ / kDefaultFont};
-        candidates.insert(candidates.end(), defaultCandidates_.begin(), defaultCandidates_.end());
-        for (const auto& c : candidates)
-            if (fs::is_regular_file(c)) {
-                found = c;
-                break;
-            }
+        if (const fs::path bundled = resourceDir_ / kBundledDefaultFont; fs::is_regular_file(bundled))
+            found = bundled;
+        for (const auto& c : defaultCandidates_) {
+            if (found) break;
+            if (fs::is_regular_file(c)) found = c;
+        }
         if (!found) console::print("NO DEFAULT FONT: texts in missing fonts are not drawn");
         default_ = found;
     }
@@ -84,8 +96,8 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
     const auto key = std::make_pair(path->string(), pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    Font f(TTF_OpenFont(path->c_str(), pixelSize));
-    if (!f) console::print("FONT CANNOT BE OPENED: " + path->string() + " (" + TTF_GetError() + ")");
+    Font f(TTF_OpenFont(files::utf8(*path).c_str(), pixelSize));
+    if (!f) console::print("FONT CANNOT BE OPENED: " + files::utf8(*path) + " (" + TTF_GetError() + ")");
     return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 

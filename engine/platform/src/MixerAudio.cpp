@@ -1,6 +1,7 @@
 #include "engine/platform/MixerAudio.hpp"
 
 #include "engine/Console.hpp"
+#include "engine/Files.hpp"
 
 #include <SDL.h>
 
@@ -53,7 +54,7 @@ void MixerAudio::decodeLoop() {
             next = queue_.front();
             queue_.pop_front();
         }
-        Chunk chunk(Mix_LoadWAV(next->file.c_str()));
+        Chunk chunk(Mix_LoadWAV(files::utf8(next->file).c_str()));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             next->chunk = std::move(chunk);
@@ -69,7 +70,7 @@ Mix_Chunk* MixerAudio::samples(Sound& s) {
     if (auto it = std::find(queue_.begin(), queue_.end(), &s); it != queue_.end()) {
         queue_.erase(it);
         lock.unlock();
-        Chunk chunk(Mix_LoadWAV(s.file.c_str()));
+        Chunk chunk(Mix_LoadWAV(files::utf8(s.file).c_str()));
         lock.lock();
         s.chunk = std::move(chunk);
         s.decoded = true;
@@ -78,7 +79,7 @@ Mix_Chunk* MixerAudio::samples(Sound& s) {
     if (!s.chunk && !s.reported) {
         s.reported = true;
         lock.unlock();
-        console::print("SOUND NOT DECODED: " + s.file.string() + " (it stays silent)");
+        console::print("SOUND NOT DECODED: " + files::utf8(s.file) + " (it stays silent)");
         return nullptr;
     }
     return s.chunk.get();

@@ -2,6 +2,7 @@
 
 #include "engine/Console.hpp"
 #include "engine/Display.hpp"
+#include "engine/Files.hpp"
 
 #include <SDL_image.h>
 
@@ -462,7 +463,7 @@ namespace {
 
 // The header was checked before; the decoded picture must agree.
 Surface decode(const std::filesystem::path& file) {
-    Surface s(IMG_Load(file.c_str()));
+    Surface s(IMG_Load(files::utf8(file).c_str()));
     if (s && (s->w > kMaxImageSide || s->h > kMaxImageSide)) s.reset();
     return s;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Fonts for texts: names resolved in the resource directory, opened once per pixel size.
 //
-// A font name that is not in the resources falls back to the default font (kDefaultFont in
-// the resources, else the first of the system's defaultFontCandidates() that exists) and
-// writes one console line per name. With no font
-// at all, texts measure by the engine's estimate and draw nothing.
+// A font name that is not in the resources falls back to the default font (kBundledDefaultFont
+// in the resources, else the first of defaultFontCandidates() that exists) and writes one
+// console line per name. With no font at all, texts measure by the engine's estimate and draw
+// nothing.
 //
 // The library also measures texts for the display list: install() makes it the engine's
 // text measurer, so layout uses the same metrics as drawing.
@@ -32,11 +32,11 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The default font's file in the resources, tried before the system's fonts (a build
-    // for a system without font folders ships it there).
-    static constexpr const char* kDefaultFont = "DejaVuSans.ttf";
     // System fonts tried in order for the default font.
     static std::vector<std::filesystem::path> defaultFontCandidates();
+    // A default font shipped in the resources (where the system has none, as on Windows) is
+    // taken before the system's.
+    static constexpr const char* kBundledDefaultFont = "DejaVuSans.ttf";
 
     // The file a font name draws with ("" = the default font); nothing when no font exists.
     std::optional<std::filesystem::path> resolve(const std::string& name);
