@@ -11,6 +11,10 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 web=0
 tests/web/run.sh build-test build-web || web=1
 cd build-test
+# Scratch folders under this build: test runs of other build folders on the machine use the
+# same folder names.
+mkdir -p tmp
+export TMPDIR="$PWD/tmp"
 status=0
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 || status=$?
 if ((web)); then
