@@ -50,13 +50,14 @@ if ! [[ $port =~ ^[0-9]+$ ]] || ((port < 1 || port > 65535)); then
 fi
 
 # What the browser build needs beyond the native build's packages: emscripten, node (emcc runs
-# on it) and python (emcc, and the server).
+# on it), python (emcc, and the server) and pngquant (smaller pictures in the download).
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 missing=()
 dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q 'install ok installed' || missing+=(emscripten)
 command -v node >/dev/null || missing+=(nodejs)
 command -v python3 >/dev/null || missing+=(python3)
+command -v pngquant >/dev/null || missing+=(pngquant)
 if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
