@@ -53,10 +53,16 @@ const context = await chromium.launchPersistentContext(profile, {
   hasTouch: true,
   serviceWorkers: 'allow',
 });
-const page = context.pages()[0] || (await context.newPage());
 const consoleLines = [];
-page.on('console', (m) => consoleLines.push(m.text()));
-page.on('pageerror', (e) => consoleLines.push(`PAGE ERROR: ${e.message}`));
+let page, cdp;
+// A tab of its own, with the DevTools session that sends its touches.
+async function openTab() {
+  page = await context.newPage();
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push(`PAGE ERROR: ${e.message}`));
+  cdp = await context.newCDPSession(page);
+}
+await openTab();
 
 // The scene as the page's exported dump gives it, or null before the game runs.
 async function scene() {
@@ -104,8 +110,24 @@ async function readRecord() {
   });
 }
 
+// The player record as IDBFS keeps it in IndexedDB (database and key named after the path).
+async function readStored() {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/persistent');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      try {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/userShopData.json');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
+        get.onerror = () => resolve(null);
+      } catch (e) {
+        resolve(null);
+      }
+    };
+  }));
+}
+
 // Fingers through the DevTools protocol: real touchstart, touchmove and touchend events.
-const cdp = await context.newCDPSession(page);
 const hands = {
   touch: {
     async tap(p) {
@@ -208,11 +230,11 @@ try {
   let record = null;
   for (let i = 0; i < 40 && record !== expectedRecord; ++i, await sleep(50)) record = await readRecord();
   check(record === expectedRecord, 'the browser keeps the native replay\'s player record');
-  // Give the storage its write, then load the page afresh.
-  await page.evaluate(() => new Promise((done) => {
-    Module.peaPersisted = done;
-    Module.peaPersist();
-  }));
+  // The save is in the browser's storage while the page still runs (before any pagehide),
+  // then a new load finds it.
+  let stored = null;
+  for (let i = 0; i < 60 && stored !== expectedRecord; ++i, await sleep(50)) stored = await readStored();
+  check(stored === expectedRecord, "the game's save is written to the browser's storage at once");
   await page.goto(base);
   await waitFor('the menu after a reload', sceneIs('scene_menu'));
   figures.firstFrameMs = await page.evaluate(() => window.peaStartedAt);
@@ -224,6 +246,19 @@ try {
   // 2. Touch, then the mouse.
   // Without ads here: a banner still loading when Play is tapped comes up over the map's token.
   await page.goto(base + '?ads=off');
+  // The menu's link opens in a new tab; the first touch has started the sound.
+  const menu = await waitFor('the menu', settled('scene_menu'));
+  await context.route('https://example.invalid/**', (r) => r.fulfill({body: 'the store'}));
+  const tab = context.waitForEvent('page', {timeout: 10000});
+  await hands.touch.tap(await toPage(...Object.values(centre(named(menu, 'button_more_games')))));
+  const opened = await tab.then(async (p) => {
+    await p.waitForLoadState().catch(() => {});
+    return p.url();
+  }, () => null);
+  check(opened !== null && opened.includes('example.invalid'), `"More games" opens its link in a new tab (${opened})`);
+  for (const p of context.pages()) if (p !== page) await p.close();
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audio === 'running', `after the first touch the sound runs (audio context: ${audio})`);
   const touched = await playIntoGame('touch', opts.shots);
   check(true, `real touch events play from the menu into a game (${touched})`);
   await page.goto(base + '?ads=off');
