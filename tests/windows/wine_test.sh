@@ -40,6 +40,11 @@ unpack() {
 case "$check" in
 scripted)
   unpack
+  # The executable carries its icon (Explorer's, and the window's through SDL) and its version.
+  resources=$(x86_64-w64-mingw32-windres --input "$exe" --output-format=rc 2>/dev/null) ||
+    fail "the executable's resources cannot be read"
+  grep -q 'RT_GROUP_ICON' <<<"$resources" || fail "the executable has no icon"
+  grep -q '"ProductVersion"' <<<"$resources" || fail "the executable has no version resource"
   # The menu with its banner, the map, the picker wheel opened on the token.
   printf '1000 tap 384 690\n2500 tap 298 985\n4000 tap 1 1\n' >"$work/touches.txt"
   args=(--headless --seed 7 --input)

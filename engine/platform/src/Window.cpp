@@ -37,12 +37,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
     // The mouse is the finger and a finger is not a mouse: no synthesised events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-#ifdef _WIN32
-    // The executable's own icon (resource 1) for the title bar and the taskbar; SDL registers
-    // its window class with it when video starts.
-    SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON, "1");
-    SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON_SMALL, "1");
-#endif
     std::unique_ptr<Window> w(new Window());
     if (!w->video_.started()) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
