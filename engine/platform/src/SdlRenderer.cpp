@@ -2,6 +2,7 @@
 
 #include "engine/Console.hpp"
 #include "engine/Display.hpp"
+#include "engine/Files.hpp"
 
 #include <SDL_image.h>
 
@@ -460,9 +461,12 @@ SdlRenderer::PictureRef SdlRenderer::fromSurface(Surface s) {
 
 namespace {
 
-// The header was checked before; the decoded picture must agree.
+// The header was checked before; the decoded picture must agree. The file is read through the
+// engine's file helper (a regular file, without blocking, of sane size) and decoded from memory.
 Surface decode(const std::filesystem::path& file) {
-    Surface s(IMG_Load(file.c_str()));
+    const files::ReadResult read = files::readRegularFile(file, kMaxImageFileBytes);
+    if (read.status != files::ReadStatus::Ok) return nullptr;
+    Surface s(IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1));
     if (s && (s->w > kMaxImageSide || s->h > kMaxImageSide)) s.reset();
     return s;
 }
