@@ -73,7 +73,7 @@ TEST_F(UnusableLayout, AGameWithoutItsLayoutSaysSoAndGoesBackToTheMap) {
         std::ofstream(file, std::ios::binary) << good;
     }
     // With the layouts back, the map's wheel spins the player into a game again.
-    listPlayedGames.reset();
+    listPlayedGames->clear();
     spinMapWheel();
     ASSERT_TRUE(runUntilScene("scene_clean", 8000));
 }
