@@ -12,6 +12,12 @@ Runtime::Runtime(RuntimeConfig cfg)
       physics_(bus_) {
     stage_->name = "stage";
     scenes_.onLeave = [this](const std::vector<std::string>& tags) {
+        dropSceneHolds();
+        // A world the suspension paused now stays paused on account of the change.
+        if (physicsPausedBySuspend_) {
+            physicsPausedBySuspend_ = false;
+            if (physics_.isStarted() && physics_.isPaused()) physicsPausedByLeave_ = true;
+        }
         for (const auto& tag : tags) {
             tweens_.pauseTag(tag);
             timers_.pauseTag(tag);
@@ -31,6 +37,11 @@ Runtime::Runtime(RuntimeConfig cfg)
         }
         if (physicsPausedByLeave_ && physics_.isStarted()) physics_.resume();
         physicsPausedByLeave_ = false;
+    };
+    scenes_.onEnter = [this](const std::vector<std::string>& tags) {
+        if (!suspended()) return;
+        releaseScene();
+        holdScene(tags);
     };
 }
 
@@ -85,6 +96,68 @@ int Runtime::addFrameHook(std::function<void(double)> hook) {
 void Runtime::removeFrameHook(int id) {
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [&](const auto& h) { return h.first == id; }),
                  hooks_.end());
+}
+
+bool Runtime::isHeld(const std::string& reason) const {
+    return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.reason == reason; });
+}
+
+bool Runtime::isTagSuspended(const std::string& tag) const {
+    return std::find(heldTags_.begin(), heldTags_.end(), tag) != heldTags_.end();
+}
+
+void Runtime::suspend(const std::string& reason, HoldScope scope) {
+    if (isHeld(reason)) return;
+    holds_.push_back(Hold{reason, scope});
+    if (holds_.size() > 1) return;
+    if (const Scene* scene = scenes_.currentScene()) holdScene(scene->tags);
+    suspensionChanged();
+}
+
+void Runtime::resume(const std::string& reason) {
+    if (!isHeld(reason)) return;
+    holds_.erase(
+        std::remove_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.reason == reason; }),
+        holds_.end());
+    if (!holds_.empty()) return;
+    releaseScene();
+    suspensionChanged();
+}
+
+void Runtime::dropSceneHolds() {
+    if (holds_.empty()) return;
+    holds_.erase(std::remove_if(holds_.begin(), holds_.end(),
+                                [](const Hold& h) { return h.scope == HoldScope::Scene; }),
+                 holds_.end());
+    if (!holds_.empty()) return;
+    releaseScene();
+    suspensionChanged();
+}
+
+void Runtime::holdScene(const std::vector<std::string>& tags) {
+    for (const auto& tag : tags) {
+        tweens_.holdTag(tag);
+        timers_.holdTag(tag);
+        heldTags_.push_back(tag);
+    }
+    if (physics_.isStarted() && !physics_.isPaused()) {
+        physics_.pause();
+        physicsPausedBySuspend_ = true;
+    }
+}
+
+void Runtime::releaseScene() {
+    for (const auto& tag : heldTags_) {
+        tweens_.releaseTag(tag);
+        timers_.releaseTag(tag);
+    }
+    heldTags_.clear();
+    if (physicsPausedBySuspend_ && physics_.isStarted() && physics_.isPaused()) physics_.resume();
+    physicsPausedBySuspend_ = false;
+}
+
+void Runtime::suspensionChanged() {
+    bus_.dispatchEvent(Event{"suspension", {{"active", suspended()}}});
 }
 
 void Runtime::systemEvent(const char* type) {

@@ -67,6 +67,7 @@ void SceneManager::start(Request r) {
     }
     current_ = std::move(next);
     currentName_ = r.name;
+    if (onEnter) onEnter(current_->tags);
     transition_ = Transition{std::move(r), 0};
     if (transition_->request.effect == Effect::None || transition_->request.time <= 0) {
         finish();

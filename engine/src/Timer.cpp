@@ -29,6 +29,18 @@ void TimerManager::cancelTag(const std::string& tag) {
         if (t.tag == tag) t.dead = true;
 }
 
+void TimerManager::holdTag(const std::string& tag) {
+    if (!tag.empty() && !isTagHeld(tag)) held_.push_back(tag);
+}
+
+void TimerManager::releaseTag(const std::string& tag) {
+    held_.erase(std::remove(held_.begin(), held_.end(), tag), held_.end());
+}
+
+bool TimerManager::isTagHeld(const std::string& tag) const {
+    return !tag.empty() && std::find(held_.begin(), held_.end(), tag) != held_.end();
+}
+
 void TimerManager::cancel(TimerId id) {
     for (auto& t : timers_)
         if (t.id == id) t.dead = true;
@@ -62,7 +74,7 @@ double TimerManager::remaining(TimerId id) const {
 void TimerManager::advance(double dtMs) {
     const size_t n = timers_.size(); // timers started by a callback wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        if (timers_[i].dead || timers_[i].paused) continue;
+        if (timers_[i].dead || timers_[i].paused || (!held_.empty() && isTagHeld(timers_[i].tag))) continue;
         timers_[i].elapsed += dtMs;
         if (timers_[i].elapsed + kSlack < timers_[i].delay) continue;
         std::function<void()> fn = timers_[i].fn;

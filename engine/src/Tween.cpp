@@ -75,6 +75,20 @@ void TweenManager::resumeTag(const std::string& tag) {
         if (t.options.tag == tag) t.paused = false;
 }
 
+void TweenManager::holdTag(const std::string& tag) {
+    if (tag.empty() || isTagHeld(tag)) return;
+    stopping(tag);
+    held_.push_back(tag);
+}
+
+void TweenManager::releaseTag(const std::string& tag) {
+    held_.erase(std::remove(held_.begin(), held_.end(), tag), held_.end());
+}
+
+bool TweenManager::isTagHeld(const std::string& tag) const {
+    return !tag.empty() && std::find(held_.begin(), held_.end(), tag) != held_.end();
+}
+
 void TweenManager::cancelAll() {
     if (inCompletions_) allStopped_ = true;
     for (auto& t : tweens_)
@@ -116,7 +130,7 @@ void TweenManager::advance(double dtMs) {
     const size_t n = tweens_.size(); // tweens added by completions wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Tween& t = tweens_[i];
-        if (t.dead || t.paused) continue;
+        if (t.dead || t.paused || (!held_.empty() && isTagHeld(t.options.tag))) continue;
         ObjectRef obj;
         if (t.hasTarget) {
             obj = t.target.lock();

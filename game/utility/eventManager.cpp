@@ -3,7 +3,9 @@
 #include "engine/Console.hpp"
 #include "main/app.hpp"
 
+#include <map>
 #include <sstream>
+#include <utility>
 
 namespace game::eventManager {
 
@@ -51,13 +53,36 @@ void printRefusal(const ListenerRecord& r) {
     engine::console::print("END ALREADY IN TABLE");
 }
 
+// A scene's per-frame work stands still with the scene: a tagged "enterFrame" listener goes on
+// the bus behind a handler that skips the frames of a suspended tag. The registry keeps the
+// caller's handler (records compare by it); these are the ones on the bus.
+std::map<std::pair<const engine::HandlerFn*, std::string>, engine::Handler> frameHandlers;
+
+engine::Handler busHandler(const ListenerRecord& r, bool on) {
+    if (*r.name != "enterFrame" || !r.tag || r.tag->empty()) return r.func;
+    const auto key = std::make_pair(r.func.get(), *r.tag);
+    auto it = frameHandlers.find(key);
+    if (it == frameHandlers.end()) {
+        if (!on) return r.func;
+        it = frameHandlers
+                 .emplace(key, engine::makeHandler([func = r.func, tag = *r.tag](const engine::Event& e) {
+                              return rt().isTagSuspended(tag) ? false : (*func)(e);
+                          }))
+                 .first;
+    }
+    engine::Handler h = it->second;
+    if (!on) frameHandlers.erase(it);
+    return h;
+}
+
 void attach(const ListenerRecord& r, bool on) {
     if (!r.name || !r.func || !r.target) return;
     if (std::holds_alternative<BusMarker>(*r.target)) {
+        const engine::Handler h = busHandler(r, on);
         if (on) {
-            rt().bus().addEventListener(*r.name, r.func);
+            rt().bus().addEventListener(*r.name, h);
         } else {
-            rt().bus().removeEventListener(*r.name, r.func);
+            rt().bus().removeEventListener(*r.name, h);
         }
         return;
     }
@@ -112,6 +137,7 @@ void initialize() {
         bus.removeEventListener(name, handler);
     own.clear();
     table.clear();
+    frameHandlers.clear();
     auto listen = [&](const char* name, engine::Handler h) {
         bus.addEventListener(name, h);
         own.emplace_back(name, std::move(h));

@@ -82,3 +82,31 @@ TEST_F(Registry, ASecondStartReplacesTheFirst) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(eventManager::records().empty());
 }
+
+// A scene's per-frame listeners skip the frames while the scene stands still, and still go with
+// their tag.
+TEST_F(Registry, PerFrameListenersOfASuspendedSceneSkipTheirFrames) {
+    struct Plain : engine::Scene {
+        Plain() { tags = {"plinko"}; }
+    };
+    rt().scenes().registerScene("plain", [] { return std::make_unique<Plain>(); });
+    rt().scenes().gotoScene("plain", engine::Effect::None);
+    rt().frame();
+    int other = 0;
+    eventManager::addListener("enterFrame", counting, "plinko");
+    eventManager::addListener("enterFrame", engine::makeListener([&](const engine::Event&) { ++other; }),
+                              "menu");
+    rt().advance(100);
+    EXPECT_EQ(calls, 3);
+    rt().suspend("pause", engine::HoldScope::Scene);
+    rt().advance(100);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(other, 6); // not the scene's
+    rt().resume("pause");
+    rt().frame();
+    EXPECT_EQ(calls, 4);
+    eventManager::removeAllEvents("plinko");
+    rt().frame();
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(eventManager::records().size(), 1u);
+}

@@ -17,6 +17,15 @@
 // A scene change asked for at any step stops the scene being left at once: the tweens and
 // timers carrying its tags are paused, and "sceneLeaving" (field "tag") is dispatched for each
 // tag so that listeners registered under it go too.
+// Suspension: the game can be made to stand still under something that covers it (a pause
+// popup, an interstitial, a window that lost focus). Each cover takes a hold by its reason;
+// while any hold is on, the current scene stands still: the tweens and timers carrying its tags
+// do not advance (holds are apart from the game's own pauses, so a tag the game froze stays
+// frozen when the holds go), the physics world is paused (and resumed only if the suspension
+// paused it), and "suspension" (field "active") is dispatched when the state flips. A scene
+// entered while suspended stands still too. Input, untagged tweens and timers, the overlay and
+// the scene changes go on, so whatever covers the game keeps working. A hold of scope Scene
+// (a popup of the scene) ends by itself when a change away from the scene is asked for.
 // There is no wall clock inside: the windowed loop calls frame() at the frame rate, tests
 // and tools call it directly.
 
@@ -36,9 +45,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
+
+enum class HoldScope { Scene, Game };
 
 struct RuntimeConfig {
     PlatformConfig platform;
@@ -95,6 +107,14 @@ public:
     int addFrameHook(std::function<void(double dtMs)> hook);
     void removeFrameHook(int id);
 
+    // Suspension (see above). Taking a hold twice by one reason is one hold.
+    void suspend(const std::string& reason, HoldScope scope = HoldScope::Game);
+    void resume(const std::string& reason);
+    bool suspended() const { return !holds_.empty(); }
+    bool isHeld(const std::string& reason) const;
+    // Whether tag is one of the tags standing still (per-frame work under it should skip).
+    bool isTagSuspended(const std::string& tag) const;
+
     // Application events, dispatched on the bus as "system" with a "type" field
     // ("applicationStart", "applicationSuspend", "applicationResume").
     void applicationStart();
@@ -102,7 +122,18 @@ public:
     void applicationResume();
 
 private:
+    struct Hold {
+        std::string reason;
+        HoldScope scope;
+    };
     void systemEvent(const char* type);
+    void holdScene(const std::vector<std::string>& tags);
+    void releaseScene();
+    void dropSceneHolds();
+    void suspensionChanged();
+    std::vector<Hold> holds_;
+    std::vector<std::string> heldTags_;
+    bool physicsPausedBySuspend_ = false;
     double contentWidth_, contentHeight_;
     int fps_;
     GroupRef stage_;

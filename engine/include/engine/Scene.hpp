@@ -67,6 +67,9 @@ public:
     // runtime pauses their tweens and timers and announces them), and with a kept scene's
     // tags when it is entered again (they resume).
     std::function<void(const std::vector<std::string>&tags)> onLeave, onReturn;
+    // Called with the tags of the scene that has just become current (after its create, or
+    // after onReturn for a kept scene), before its transition runs.
+    std::function<void(const std::vector<std::string>& tags)> onEnter;
 
     // Scene views go beneath this group of the stage, which stays on top (the overlay).
     void setTopLayer(const GroupRef& layer) { topLayer_ = layer; }

@@ -23,6 +23,11 @@ public:
     void pauseTag(const std::string& tag);
     void resumeTag(const std::string& tag);
     void cancelTag(const std::string& tag);
+    // A held tag's timers do not advance until it is let go; pauses are kept apart from holds
+    // (see TweenManager::holdTag).
+    void holdTag(const std::string& tag);
+    void releaseTag(const std::string& tag);
+    bool isTagHeld(const std::string& tag) const;
     bool isActive(TimerId id) const;
     // Time left before the next firing, or a negative value for an unknown timer.
     double remaining(TimerId id) const;
@@ -39,6 +44,7 @@ private:
         bool paused = false, dead = false;
     };
     std::vector<Timer> timers_;
+    std::vector<std::string> held_;
     TimerId nextId_ = 1;
 };
 

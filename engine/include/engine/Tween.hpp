@@ -47,6 +47,12 @@ public:
     void pauseTag(const std::string& tag);
     void resumeTag(const std::string& tag);
     void cancelAll();
+    // Holds are apart from pauses: a held tag's tweens do not advance until the tag is let go,
+    // and whether each one was paused is kept as it was. The runtime holds the tags of a
+    // suspended scene (see Runtime::suspend).
+    void holdTag(const std::string& tag);
+    void releaseTag(const std::string& tag);
+    bool isTagHeld(const std::string& tag) const;
 
     bool isActive(TweenId id) const;
     size_t activeCount() const;
@@ -72,6 +78,7 @@ private:
     void stopping(const std::string& tag);
     std::vector<Tween> tweens_;
     std::vector<std::string> stoppedThisPass_;
+    std::vector<std::string> held_;
     bool inCompletions_ = false, allStopped_ = false;
     TweenId nextId_ = 1;
 };

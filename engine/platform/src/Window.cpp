@@ -131,99 +131,107 @@ void Window::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options) {
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double frameMs = runtime.frameMs();
-    auto nowMs = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq; };
-    // A few steps of catch-up at most; beyond that the lost time is let go.
-    constexpr int kMaxCatchUp = 3;
+WindowLoop::WindowLoop(Runtime& runtime, Window& window, InputMapper& input, LoopOptions options)
+    : runtime_(runtime), window_(window), input_(input), options_(std::move(options)),
+      freq_(static_cast<double>(SDL_GetPerformanceFrequency())),
+      arrow_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)),
+      busyCursor_(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT)), next_(nowMs()) {}
 
-    const Cursor arrow(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
-    const Cursor busyCursor(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT));
-    bool busyShown = false;
+WindowLoop::~WindowLoop() = default;
 
-    long frames = 0;
-    bool running = true, suspended = false;
-    double next = nowMs();
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            // The picture on screen may be gone: the next drawing must not be skipped as unchanged.
-            if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
-                e.type == SDL_RENDER_DEVICE_RESET)
-                window.renderer().invalidate();
-            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.resized();
-            int ww = 0, wh = 0;
-            window.size(ww, wh);
-            if (input.handle(e, ww, wh)) continue;
-            switch (e.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window.toggleFullscreen();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !suspended) {
-                    suspended = true;
-                    runtime.applicationSuspend();
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && suspended) {
-                    suspended = false;
-                    runtime.applicationResume();
-                    next = nowMs();
-                }
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                if (!suspended) {
-                    suspended = true;
-                    runtime.applicationSuspend();
-                }
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                if (suspended) {
-                    suspended = false;
-                    runtime.applicationResume();
-                    next = nowMs();
-                }
-                break;
-            default:
-                break;
-            }
-        }
-        if (!running) break;
-        if (suspended) {
-            SDL_Delay(20);
-            continue;
-        }
+double WindowLoop::nowMs() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq_;
+}
 
-        const double t = nowMs();
-        if (t < next) {
-            const double wait = next - t;
-            if (wait > 2) SDL_Delay(static_cast<Uint32>(wait - 1));
-            continue;
-        }
-        int steps = 0;
-        while (t >= next && steps < kMaxCatchUp && running) {
-            if (options.beforeFrame) options.beforeFrame(runtime.now());
-            runtime.frame();
-            ++frames;
-            ++steps;
-            next += frameMs;
-            if (options.frames > 0 && frames >= options.frames) running = false;
-        }
-        if (t >= next) next = t + frameMs;
-        // One picture per displayed frame, however many steps it took to catch up.
-        runtime.draw();
+double WindowLoop::msToNextFrame() const {
+    if (!running_) return 0;
+    if (suspended_) return kSuspendedPollMs;
+    return std::max(0.0, next_ - nowMs());
+}
 
-        // The system busy indicator is the wait cursor on the desktop.
-        const bool busy = runtime.platform().busyIndicator();
-        if (busy != busyShown && arrow && busyCursor) {
-            SDL_SetCursor(busy ? busyCursor.get() : arrow.get());
-            busyShown = busy;
-        }
+void WindowLoop::setSuspended(bool on) {
+    if (on == suspended_) return;
+    suspended_ = on;
+    if (on) {
+        runtime_.applicationSuspend();
+    } else {
+        runtime_.applicationResume();
+        next_ = nowMs();
     }
-    return frames;
+}
+
+void WindowLoop::handle(const SDL_Event& e) {
+    // The picture on screen may be gone: the next drawing must not be skipped as unchanged.
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+        window_.renderer().invalidate();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.resized();
+    int ww = 0, wh = 0;
+    window_.size(ww, wh);
+    if (input_.handle(e, ww, wh)) return;
+    switch (e.type) {
+    case SDL_QUIT:
+        running_ = false;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window_.toggleFullscreen();
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setSuspended(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) setSuspended(false);
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setSuspended(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setSuspended(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowLoop::showBusyCursor() {
+    // The system busy indicator is the wait cursor on the desktop.
+    const bool busy = runtime_.platform().busyIndicator();
+    if (busy != busyShown_ && arrow_ && busyCursor_) {
+        SDL_SetCursor(busy ? busyCursor_.get() : arrow_.get());
+        busyShown_ = busy;
+    }
+}
+
+bool WindowLoop::step() {
+    if (!running_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+    if (!running_ || suspended_) return running_;
+
+    const double t = nowMs();
+    if (t < next_) return true;
+    int steps = 0;
+    while (t >= next_ && steps < kMaxCatchUp && running_) {
+        if (options_.beforeFrame) options_.beforeFrame(runtime_.now());
+        runtime_.frame();
+        ++frames_;
+        ++steps;
+        next_ += runtime_.frameMs();
+        if (options_.frames > 0 && frames_ >= options_.frames) running_ = false;
+    }
+    if (t >= next_) next_ = t + runtime_.frameMs();
+    // One picture per displayed frame, however many steps it took to catch up.
+    runtime_.draw();
+    showBusyCursor();
+    return running_;
+}
+
+long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options) {
+    WindowLoop loop(runtime, window, input, options);
+    while (loop.step()) {
+        const double wait = loop.msToNextFrame();
+        if (wait > 2) SDL_Delay(static_cast<Uint32>(wait - 1));
+    }
+    return loop.frames();
 }
 
 } // namespace engine::platform

@@ -80,6 +80,49 @@ struct LoopOptions {
     std::function<void(double nowMs)> beforeFrame;
 };
 
+// The window's frame loop as a step, so that whoever owns the loop drives it: the desktop's
+// runWindowed below, a browser's animation callback, a phone's. Each step() takes the window's
+// events, runs the frames that are due on the wall clock (at most a few to catch up, then the
+// lost time is let go, so a stall never turns into a burst of fast play) and draws once if it
+// ran any. The runtime's renderer must be the window's.
+class WindowLoop {
+public:
+    WindowLoop(Runtime& runtime, Window& window, InputMapper& input, LoopOptions options = {});
+    ~WindowLoop();
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // One pass; false once the loop is over (the window closed, or the frame count reached).
+    bool step();
+    bool running() const { return running_; }
+    // Wall-clock ms until the next frame is due (0 when one is due now); a long wait while the
+    // application is suspended.
+    double msToNextFrame() const;
+    long frames() const { return frames_; }
+
+    // A few steps of catch-up at most; beyond that the lost time is let go.
+    static constexpr int kMaxCatchUp = 3;
+    // How often a suspended application looks at its events.
+    static constexpr double kSuspendedPollMs = 20;
+
+private:
+    void handle(const SDL_Event& e);
+    void setSuspended(bool on);
+    double nowMs() const;
+    void showBusyCursor();
+
+    Runtime& runtime_;
+    Window& window_;
+    InputMapper& input_;
+    LoopOptions options_;
+    double freq_;
+    Cursor arrow_, busyCursor_;
+    bool busyShown_ = false;
+    long frames_ = 0;
+    bool running_ = true, suspended_ = false;
+    double next_;
+};
+
 // Runs frames until the window is closed (or the frame count is reached). The runtime's
 // renderer must be the window's. Returns the number of frames run.
 long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options = {});
