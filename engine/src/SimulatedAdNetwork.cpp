@@ -24,6 +24,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(Runtime& runtime, SimulatedAdOptions opti
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     *alive_ = false;
+    if (interstitialShowing()) rt_.resume(kHoldReason);
     if (auto v = interstitialView_.lock()) v->removeSelf();
     if (auto v = bannerView_.lock()) v->removeSelf();
 }
@@ -197,6 +198,10 @@ void SimulatedAdNetwork::drawInterstitial() {
                             }));
 
     interstitialView_ = view;
+    // On a phone the interstitial is the SDK's own activity: the game goes to the background
+    // and stands still until the player comes back. Here the card covers a game that would
+    // run on, so the game is held for as long as the card is up.
+    rt_.suspend(kHoldReason);
     auto close = d.newImageRect(view, opt_.creative.closeImage, kCloseSize, kCloseSize);
     close->name = kCloseName;
     close->setPosition(cx, cy);
@@ -213,6 +218,8 @@ void SimulatedAdNetwork::drawInterstitial() {
 void SimulatedAdNetwork::closeInterstitial() {
     if (auto v = interstitialView_.lock()) v->removeSelf();
     interstitialView_.reset();
+    // The game goes on from this frame: its timers, tweens and physics step in this very frame.
+    rt_.resume(kHoldReason);
     report(0, {AdEvent::Closed, AdKind::Interstitial, {}});
 }
 

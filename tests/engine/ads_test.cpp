@@ -93,7 +93,8 @@ TEST_F(SimulatedAds, AnInterstitialTakesEveryTouchUntilItsCloseButtonIsTapped) {
     net->show(AdKind::Interstitial);
     rt->frame();
     EXPECT_EQ(reports.back(), "displayed interstitial");
-    EXPECT_FALSE(net->isLoaded(AdKind::Interstitial)); // used up
+    EXPECT_FALSE(net->isLoaded(AdKind::Interstitial));        // used up
+    EXPECT_TRUE(rt->isHeld(SimulatedAdNetwork::kHoldReason)); // the game stands still under it
 
     auto view = find(*rt->stage(), SimulatedAdNetwork::kInterstitialName);
     ASSERT_TRUE(view);
@@ -115,6 +116,7 @@ TEST_F(SimulatedAds, AnInterstitialTakesEveryTouchUntilItsCloseButtonIsTapped) {
     rt->input().tap(close->first, close->second);
     rt->frame();
     EXPECT_FALSE(net->interstitialShowing());
+    EXPECT_FALSE(rt->suspended());
     rt->frame();
     EXPECT_EQ(reports.back(), "closed interstitial");
     rt->input().tap(384, 568);

@@ -3,10 +3,14 @@
 // claw game, the second network serving when the first one fails, and the ways a slow or
 // failing network must not take the game away from the player.
 #include "AdsFixture.hpp"
+#include "coinrollPlayer.hpp"
 
 #include "gameplay/optionsMenu.hpp"
 #include "main/globals.hpp"
+#include "main/main.hpp"
+#include "scenes/scene_coinroll.hpp"
 #include "scenes/scene_map.hpp"
+#include "scenes/scene_pinball.hpp"
 
 using namespace game;
 using engine::SimulatedAdNetwork;
@@ -221,3 +225,56 @@ INSTANTIATE_TEST_SUITE_P(Starts, AdMobSilentBeforeInitialising,
                          ::testing::Values(SilentStart{"NeverAnswers", {.initMs = 1e9}},
                                            SilentStart{"FailsToStart", {.failInit = true}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Under an interstitial the game stands still, as a phone's game does under the SDK's own
+// activity, and it goes on from the same frame once the ad is closed.
+class UnderAnInterstitial : public AdsFlow {
+protected:
+    // Shows an interstitial now, checks that nothing moves for two seconds under it, closes it
+    // and checks that play goes on. `where` is what moves in play.
+    void expectStillUnderAnInterstitial(const std::function<std::vector<double>()>& where) {
+        const auto before = where();
+        ShowAds();
+        ASSERT_TRUE(interstitial());
+        EXPECT_TRUE(rt().suspended());
+        rt().advance(2000);
+        EXPECT_EQ(where(), before);
+        tapClose();
+        EXPECT_FALSE(rt().suspended());
+        EXPECT_NE(where(), before) << "play did not go on in the frame the ad closed";
+    }
+};
+
+TEST_F(UnderAnInterstitial, ARollingCoinAndThePatrollingBlockerStandStill) {
+    startWithAds(engine::SimulatedAdMode::On);
+    rt().advance(1000);
+    enterGame("scene_coinroll");
+    testing_support::CoinrollPlayer player(rt());
+    ASSERT_TRUE(player.rollAt(0));
+    auto& game = player.scene();
+    while (game.state() != scene_coinroll::CoinState::Rolling)
+        rt().frame();
+    rt().frame();
+    expectStillUnderAnInterstitial([&] {
+        auto coin = game.coin();
+        return std::vector<double>{coin->x, coin->y, game.asset("blocker")->x};
+    });
+    player.waitRollEnd();
+    EXPECT_EQ(game.rollsEnded(), 1);
+}
+
+TEST_F(UnderAnInterstitial, APinballInPlayStandsStill) {
+    startWithAds(engine::SimulatedAdMode::On);
+    rt().advance(1000);
+    enterGame("scene_pinball");
+    auto& table = static_cast<scene_pinball&>(*rt().scenes().currentScene());
+    rt().advance(500);
+    const engine::Vec2 shoot = table.asset("bumper_left_btn")->contentBounds().centre();
+    tap(shoot.x, shoot.y);
+    rt().advance(300);
+    ASSERT_EQ(table.ballState(), scene_pinball::BallState::InPlay);
+    expectStillUnderAnInterstitial([&] {
+        auto ball = table.ball();
+        return std::vector<double>{ball->x, ball->y, ball->rotation};
+    });
+}

@@ -10,7 +10,8 @@
 // and when: a phone shows them in an activity of their own, over everything. What they show
 // is the publisher's own promotion (the creative); a tap on it opens the creative's address
 // (but not one next to the close button), and the network's name sits in a corner so that a
-// tester can tell which network served.
+// tester can tell which network served. While an interstitial is up the game is suspended,
+// as a phone suspends it under the SDK's full-screen activity.
 
 #include "engine/AdNetwork.hpp"
 
@@ -48,6 +49,8 @@ public:
     static constexpr const char* kInterstitialName = "adInterstitial";
     static constexpr const char* kCloseName = "adClose";
     static constexpr const char* kBannerName = "adBanner";
+    // The runtime's hold while an interstitial is up (the game stands still under it).
+    static constexpr const char* kHoldReason = "interstitial";
     static constexpr double kCloseSize = 88;
     // The close button sits this far inside the card's top right corner.
     static constexpr double kCloseMargin = 16;
