@@ -98,8 +98,8 @@ void scene_coinroll::swingTo(double angle, double ms, std::function<void()> then
     tw.delay({.time = ms, .tag = kSwingTag, .onComplete = std::move(then)});
 }
 
-// Out to the left, across to the right, back to the middle, and again. Each leg starts from the
-// angle its objects have, so a chute frozen by the last roll swings in from there.
+// Out to the left, across to the right, back to the middle, and again, coin and chute at the
+// same angle throughout.
 void scene_coinroll::startSwing() {
     swingTo(-kSwingAngle, kSwingOutMs, [this] {
         swingTo(kSwingAngle, kSwingAcrossMs, [this] {
@@ -131,8 +131,13 @@ void scene_coinroll::setupCoin() {
         rt().display().newImageRect(coin_, "assets/images/coinroll/coin1.png", geo::kCoinFrameSize.width,
                                     geo::kCoinFrameSize.height);
     }
+    // Drawn with the field, below any popup that is open.
+    sceneEffects::addBelowPopups(view, coin_);
     coin_->setPosition(geo::kCoinStart.x, geo::kCoinStart.y);
+    // Chute and coin set off together from the middle, so the chute always shows the way the
+    // coin will roll (the last roll left the chute frozen where it was pressed).
     coin_->rotation = 0;
+    if (chute_) chute_->rotation = 0;
     startSwing();
     coinInFlight_ = false;
     state_ = CoinState::Aiming;

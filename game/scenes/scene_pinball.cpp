@@ -212,14 +212,14 @@ void scene_pinball::launch() {
     if (auto o = asset("spring2")) o->isVisible = true;
     if (auto o = asset("spring1")) o->isVisible = false;
     ballState_ = BallState::InPlay;
-    launchedAt_ = rt().now();
+    launchedAt_ = playedMs_;
     stillX_ = ball_->x;
     stillY_ = ball_->y;
     stillSince_ = launchedAt_;
 }
 
 double scene_pinball::ballTimeInPlay() const {
-    return ballState_ == BallState::InPlay ? rt().now() - launchedAt_ : 0;
+    return ballState_ == BallState::InPlay ? playedMs_ - launchedAt_ : 0;
 }
 
 // ---- flippers ---------------------------------------------------------------------------------
@@ -230,12 +230,23 @@ bool scene_pinball::onFlipperButton(const engine::ObjectRef& button, const engin
     if (phase == "began") fingerOn_[left ? 0 : 1] = true;
     if (phase == "ended" || phase == "cancelled") fingerOn_[left ? 0 : 1] = false;
 
+    const engine::ObjectRef flipper = asset(left ? "flipper_left" : "flipper_right");
     if (ballReady_) {
         ballReady_ = false;
         launch();
+        if (phase == "began") {
+            // The rest of the launching touch comes to this button wherever it goes, so that
+            // its end is heard (and the stall watch knows the finger has gone).
+            rt().input().setFocus(button);
+        } else if (phase == "ended" && flipper) {
+            // A finger held on a flipper through a drain lets go as it launches the next
+            // ball: that flipper comes down as from any release.
+            rt().input().setFocus(nullptr);
+            movingFlipper_ = flipper;
+            flipper->props["strPhase"] = "release";
+        }
         return true;
     }
-    const engine::ObjectRef flipper = asset(left ? "flipper_left" : "flipper_right");
     if (!flipper) return true;
     if (phase == "began") {
         rt().input().setFocus(button);
@@ -277,7 +288,9 @@ bool scene_pinball::fingerOnFlipperButton() const {
 // by a flipper) or has left the table is lost like any other.
 void scene_pinball::watchBall() {
     if (ballState_ != BallState::InPlay || !ball_) return;
-    const double now = rt().now();
+    // Played time: the frames this step ran, so that time under the pause popup never counts.
+    playedMs_ += rt().frameMs();
+    const double now = playedMs_;
     const double w = rt().contentWidth();
     const bool offTable = ball_->x < -kOffTableMargin || ball_->x > w + kOffTableMargin ||
                           ball_->y < -kOffTableMargin || ball_->y > pg::kGroundCentre.y + kOffTableMargin;

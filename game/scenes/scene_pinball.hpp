@@ -51,7 +51,8 @@ public:
     const std::vector<EggKind>& wonEggs() const { return wonEggs_; }
     engine::ObjectRef asset(const std::string& name) const { return assets_.get(name); }
     engine::ObjectRef ground() const { return ground_; }
-    // Milliseconds the current ball has been in play (0 while it waits).
+    // Milliseconds the current ball has been in play (0 while it waits), not counting time
+    // under the pause popup.
     double ballTimeInPlay() const;
 
 private:
@@ -81,6 +82,9 @@ private:
     engine::GroupRef scoreDigits_;
     // Buttons a finger is on now (a cancelled touch lets go without lowering its flipper).
     bool fingerOn_[2] = {false, false};
+    // Milliseconds the table has been played (frames of the per-frame step), and when the ball
+    // in play was launched on that count.
+    double playedMs_ = 0;
     double launchedAt_ = 0;
     // Where the ball last moved from, and when: the stall watch.
     double stillX_ = 0, stillY_ = 0, stillSince_ = 0;

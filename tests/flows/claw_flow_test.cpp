@@ -258,7 +258,9 @@ TEST_F(ClawFlow, TheThirdEggOpensTheWinPopupAndAFourthCountsOn) {
     rt().bus().dispatchEvent("item_dropped");
     EXPECT_EQ(claw.counter(), 4);
     EXPECT_EQ(static_cast<engine::Text&>(*claw.counterText()).text, "4");
-    EXPECT_EQ(claw.view->children().back(), claw.counterText()); // above the popup
+    // Redrawn under the open popup, which stays on top.
+    EXPECT_EQ(claw.view->children().back(), winMenu::group());
+    EXPECT_LT(claw.view->indexOf(*claw.counterText()), claw.view->indexOf(*winMenu::group()));
 }
 
 TEST_F(ClawFlow, LeavingDuringTheWaitOpensNothing) {
