@@ -72,6 +72,7 @@ void scene_pinball::create(const engine::Fields&) {
     }
 
     drawScore();
+    buildBallsLeft();
 
     // The buttons keep none of the factory's handling: no button events of their own, only
     // the scene's flipper control.
@@ -363,6 +364,7 @@ void scene_pinball::pulse(const engine::ObjectRef& bumper) {
 void scene_pinball::loseBall(const engine::ObjectRef& target) {
     if (ballState_ != BallState::InPlay || !ball_ || !target) return;
     ballState_ = BallState::Draining;
+    dispatch("incorrect_sound"); // the ball is gone: heard at once, not only seen
     const engine::ImageRef ball = ball_;
     const double tx = target->x, ty = target->y;
     engine::TweenManager& tweens = rt().tweens();
@@ -377,6 +379,7 @@ void scene_pinball::loseBall(const engine::ObjectRef& target) {
                                                 {.xScale = kShrinkScale, .yScale = kShrinkScale, .alpha = 0},
                                                 {.time = kShrinkMs, .tag = kTag, .onComplete = [this] {
                                                      --ballsLeft_;
+                                                     drawBallsLeft();
                                                      if (ballsLeft_ > 0)
                                                          placeBall();
                                                      else
@@ -389,6 +392,25 @@ void scene_pinball::loseBall(const engine::ObjectRef& target) {
 void scene_pinball::endGame() {
     ballState_ = BallState::GameOver;
     gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
+}
+
+// The balls of the game stand in the top bar, one picture each; a lost ball goes dark.
+void scene_pinball::buildBallsLeft() {
+    ballIcons_.clear();
+    for (int i = 0; i < kBallsPerGame; ++i) {
+        const engine::ImageRef icon =
+            rt().display().newImageRect(nullptr, kBallFile, pg::kBallsLeftSize, pg::kBallsLeftSize);
+        insertUnderButtons(icon);
+        icon->name = "ball_left";
+        icon->setPosition(pg::kBallsLeftFirst.x + pg::kBallsLeftStep * i, pg::kBallsLeftFirst.y);
+        ballIcons_.push_back(icon);
+    }
+    drawBallsLeft();
+}
+
+void scene_pinball::drawBallsLeft() {
+    for (size_t i = 0; i < ballIcons_.size(); ++i)
+        ballIcons_[i]->alpha = static_cast<int>(i) < ballsLeft_ ? 1 : kSpentBallAlpha;
 }
 
 // Every digit is its own red text, anchored on its right edge, the last one at the right.

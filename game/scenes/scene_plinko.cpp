@@ -254,7 +254,8 @@ void scene_plinko::scoreLanding() {
     const int points = slot < 0 ? 0 : geo::kSlots[static_cast<size_t>(slot)].points;
     lastLanding_.slot = slot;
     lastLanding_.points = points;
-    if (points > 0) dispatch("good_alert_sound");
+    // A good landing rings; one worth nothing buzzes, so that a miss is heard as a miss.
+    dispatch(points > 0 ? "good_alert_sound" : "incorrect_sound");
     score_ += points;
     drawScore();
 
