@@ -509,3 +509,26 @@ TEST_F(Pinball, ALaunchingTouchThatEndsOffItsButtonLetsTheStallWatchWork) {
     ASSERT_TRUE(runUntil([&] { return table().ballsLeft() == 2; }, scene_pinball::kStallMs + 2000))
         << "a stopped ball stayed in play";
 }
+
+// The top bar shows the balls of the game; each lost ball is heard at once and goes dark there.
+TEST_F(Pinball, TheBallsLeftShowAndALostBallIsHeard) {
+    enter();
+    const auto lit = [&] {
+        int n = 0;
+        for (const auto& icon : table().ballsLeftIcons())
+            n += icon->alpha == 1;
+        return n;
+    };
+    ASSERT_EQ(table().ballsLeftIcons().size(), 3u);
+    EXPECT_EQ(lit(), 3);
+    listen({"incorrect_sound"});
+    for (int lost = 1; lost <= 2; ++lost) {
+        shoot();
+        frames(3);
+        putBall({384, 1380}, {0, 600});
+        ASSERT_TRUE(runUntil([&] { return table().ballState() == State::Draining; }, 1000));
+        EXPECT_EQ(count("incorrect_sound"), lost);
+        ASSERT_TRUE(runUntil([&] { return table().ballsLeft() == 3 - lost; }));
+        EXPECT_EQ(lit(), 3 - lost);
+    }
+}

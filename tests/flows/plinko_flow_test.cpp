@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override {
         start();
-        listen({"good_alert_sound", "plinko_sound", "win_egg_sound", "button_sound"});
+        listen({"good_alert_sound", "incorrect_sound", "plinko_sound", "win_egg_sound", "button_sound"});
         rt().bus().addEventListener("stop_sound", engine::makeListener([this](const engine::Event& e) {
                                         loopStops += e.string("sound") == "plinko_sound";
                                     }));
@@ -164,6 +164,7 @@ TEST_F(PlinkoFlow, ScoreShowsTwoDigitsAndATotalOfExactlyTenWins) {
 }
 
 // One coin into each slot of a fresh board.
+// Points ring the alert; a landing worth nothing buzzes instead.
 TEST_F(PlinkoFlow, EachSlotScoresItsPointsAndOnlyPointsSoundTheAlert) {
     const struct {
         size_t slot;
@@ -173,13 +174,14 @@ TEST_F(PlinkoFlow, EachSlotScoresItsPointsAndOnlyPointsSoundTheAlert) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         enter();
-        const int alerts = count("good_alert_sound");
+        const int alerts = count("good_alert_sound"), buzzes = count("incorrect_sound");
         dropInto(c.slot);
         EXPECT_EQ(plinko().lastLanding().slot, static_cast<int>(c.slot));
         EXPECT_FALSE(plinko().lastLanding().stopped);
         EXPECT_EQ(plinko().score(), c.points);
         EXPECT_EQ(shown(), c.shown);
         EXPECT_EQ(count("good_alert_sound") - alerts, c.points > 0 ? 1 : 0);
+        EXPECT_EQ(count("incorrect_sound") - buzzes, c.points > 0 ? 0 : 1);
         // The first coin into the 10 or the 20 wins at once.
         EXPECT_EQ(state() == CoinState::Won, c.points >= scene_plinko::kPointsToWin);
         EXPECT_EQ(winMenu::group() != nullptr, c.points >= scene_plinko::kPointsToWin);

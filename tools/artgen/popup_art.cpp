@@ -134,7 +134,7 @@ void popupConfetti(cairo_t* cr, double w, double h) {
     Rng rng(3);
     const Rgb cs[] = {kPink, kYellow, kGreen, kOrange, kPurple};
     // Confetti in the corners of the inner panel, clear of the middle where eggs and buttons go.
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < 64; ++i) {
         const double x = rng.uniform(60, w - 60), y = rng.uniform(60, h - 70);
         if (std::fabs(x - w / 2) < w * 0.3) continue;
         const PathFn bit = [&](cairo_t* c) {
