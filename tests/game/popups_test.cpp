@@ -228,3 +228,21 @@ TEST_F(Popups, TheGamesLaterDrawingGoesUnderEveryOpenPopup) {
     EXPECT_LT(v->indexOf(*coin), v->indexOf(*optionsMenu::group()));
     EXPECT_EQ(v->indexOf(*late), static_cast<int>(n) - 3);
 }
+
+// A win is a party; a pause or a lost game is not: only the win popup lays confetti over the
+// plain frame they share.
+TEST_F(Popups, OnlyTheWinPopupHasConfetti) {
+    optionsMenu::initialize(view());
+    loseMenu::initialize(view());
+    winMenu::initialize(view(), HostScene::kTag);
+    for (const auto& [popup, party] :
+         {std::pair{optionsMenu::group(), false}, std::pair{loseMenu::group(), false},
+          std::pair{winMenu::group(), true}}) {
+        ASSERT_TRUE(popup);
+        const auto confetti = named(popup, "confetti");
+        EXPECT_EQ(confetti != nullptr, party) << popup->name;
+        if (confetti) {
+            EXPECT_GT(popup->indexOf(*confetti), popup->indexOf(*named(popup, "frame")));
+        }
+    }
+}
