@@ -75,6 +75,7 @@ void scene_coinroll::hide() {
     rt().physics().stop();
     rt().tweens().cancelTag(kTag);
     rt().tweens().cancelTag(kSwingTag);
+    rt().timers().cancelTag(kTag);
     eventManager::removeAllEvents(kTag);
 }
 
@@ -123,7 +124,7 @@ void scene_coinroll::setupCoin() {
     coinAnim_ = loaded.animation("coin");
     if (coinAnim_) {
         coin_ = coinAnim_->group;
-        animation::play(coinAnim_);
+        animation::play(coinAnim_, kTag); // its spin stands still with the game
     } else {
         // Without its animation the game still plays, with the missing picture's placeholder.
         engine::console::print("COIN ROLL: no \"coin\" animation in game/coin_anim, using a placeholder");

@@ -366,10 +366,18 @@ TEST_F(CoinrollFlow, ThePausePopupHoldsTheSwingTheBlockerAndARollingCoin) {
     };
     for (int i = 0; i < 10; ++i)
         player->frame();
+    // Which of the coin's spinning frames shows.
+    const auto face = [&] {
+        const auto& frames = game().coin()->children();
+        return std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f->isVisible; }) -
+               frames.begin();
+    };
     pause();
     const double angle = game().coin()->rotation, patrol = blocker->x;
+    const auto shown = face();
     for (int i = 0; i < 90; ++i)
         player->frame();
+    EXPECT_EQ(face(), shown);
     EXPECT_EQ(game().coin()->rotation, angle);
     EXPECT_EQ(game().asset("chute")->rotation, angle);
     EXPECT_EQ(blocker->x, patrol);
