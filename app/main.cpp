@@ -210,7 +210,8 @@ fs::path defaultResources() {
 
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
-    fs::path p = pref ? engine::files::pathFromUtf8(pref) : fs::current_path() / "prize-egg-arcade-data";
+    std::error_code ec;
+    fs::path p = pref ? engine::files::pathFromUtf8(pref) : fs::current_path(ec) / "prize-egg-arcade-data";
     SDL_free(pref);
     return p;
 }
@@ -250,12 +251,15 @@ int main(int argc, char** argv) {
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
-    if (!fs::is_directory(cfg.platform.resourceDir)) {
+    // A link loop or a name too long is a folder that cannot be found, too, not an exception.
+    std::error_code ec;
+    if (!fs::is_directory(cfg.platform.resourceDir, ec)) {
         std::cerr << "prize-egg-arcade: resources folder not found: \""
-                  << engine::files::utf8(cfg.platform.resourceDir) << "\"\n";
+                  << engine::files::utf8(cfg.platform.resourceDir) << "\"";
+        if (ec) std::cerr << " (" << ec.message() << ")";
+        std::cerr << "\n";
         return 2;
     }
-    std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec)
         engine::console::print("DATA FOLDER CANNOT BE CREATED: " +

@@ -136,13 +136,15 @@ private:
     void quad(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha);
     void quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col);
     void quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col);
+    // The scratch buffer as w x h pixels (grown when smaller), for one blit at a time.
+    soft::Pixels scratch(int w, int h);
     const soft::Runs& runs(Picture& p);
     Picture* image(const Image& img);
     // Decodes the images the tree shows that are not decoded yet, several at once (the first
     // screen's images, a new scene's).
     void decodeAhead(const Group& stage);
     void keep(const std::string& file, PictureRef pic);
-    PictureRef load(const std::string& path);
+    PictureRef load(const std::string& path); // a UTF-8 path
     PictureRef fromSurface(Surface s);
     // Drops the copies made of a picture before it goes.
     void forget(const Picture* p);
