@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced: Wine for the Windows build's tests, headless, in its own prefix inside the build.
 #   source wine_env.sh WINDOWS_BUILD
 # Gives wine_run EXE ARGS... (runs to the end), exec_wine EXE ARGS... (becomes the process) and
@@ -11,6 +12,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export LC_ALL=C.UTF-8
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 unset DISPLAY WAYLAND_DISPLAY
+# The prefix's user folder is named after the user, for the scripts that source this.
+# shellcheck disable=SC2034
 USER_NAME="$(id -un)"
 
 wine_bin="$(command -v wine64 || true)"
