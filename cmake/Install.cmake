@@ -48,9 +48,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Prize Egg Arcade developers")
 set(CPACK_PACKAGE_CONTACT "The Prize Egg Arcade developers <games@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade prize game: claw machine, pinball, plinko, coin roll, prize wheel")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A portrait arcade prize game with a claw machine, pinball, plinko, coin roll and a prize\n"
-    "wheel around a map board, with foil eggs to unwrap and 98 prizes to collect.")
+set(CPACK_PACKAGE_DESCRIPTION "A portrait arcade prize game with a claw machine, pinball, plinko, coin \
+roll and a prize wheel around a map board, with foil eggs to unwrap and 98 prizes to collect.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
