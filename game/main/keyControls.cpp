@@ -87,9 +87,13 @@ std::optional<engine::Vec2> reachablePoint(const engine::ObjectRef& o) {
     if (!o) return std::nullopt;
     const engine::Bounds b = o->contentBounds();
     if (!(b.width() > 0 && b.height() > 0)) return std::nullopt;
+    // The top-most thing under the point is the object or a part of it (a button's pictures).
     auto reaches = [&](double x, double y) {
         const auto under = rt().input().objectsAt(x, y);
-        return !under.empty() && under.front() == o;
+        if (under.empty()) return false;
+        for (engine::ObjectRef part = under.front(); part; part = part->parent())
+            if (part == o) return true;
+        return false;
     };
     const engine::Vec2 c = b.centre();
     if (reaches(c.x, c.y)) return c;
@@ -163,7 +167,16 @@ void plinkoCoin(const std::string& key, Action action) {
 
 void clawControl(const std::string& key, Action action) {
     const auto control = findByDispatch("move_claw");
-    if (!press(key, control)) return;
+    // A control still pushed aside by the key before goes home as that touch ends, so this one
+    // starts where the control will be by then.
+    const auto home = control->props.find("originalX");
+    const double back =
+        home != control->props.end() && home->second.isNumber() ? home->second.asNumber() - control->x : 0;
+    letGo();
+    const auto at = reachablePoint(control);
+    if (!at) return;
+    state.held = Held{key, sceneName(), {at->x + back, at->y}, false};
+    touch(engine::Phase::Began, state.held->at);
     state.held->at.x += action == Action::Left ? -kClawPush : kClawPush;
     touch(engine::Phase::Moved, state.held->at);
 }
