@@ -275,7 +275,7 @@ std::string traceLine(engine::Phase p, double x, double y) {
 // Frames a headless run needs for the script to play out: up to the frame that delivers the
 // last action, and one more so that its effects are drawn.
 long framesForScript(const platform::InputScript& s, double frameMs) {
-    if (s.actions().empty()) return 1;
+    if (s.empty()) return 1;
     return static_cast<long>(std::ceil(s.endMs() / frameMs - 1e-6)) + 2;
 }
 
