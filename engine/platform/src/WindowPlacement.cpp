@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <system_error>
 
 namespace engine::platform {
 
@@ -57,19 +55,7 @@ std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& 
 bool saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& p) {
     const nlohmann::json j = {
         {"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << j.dump(2) << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    return files::replaceFile(file, j.dump(2) + "\n").ok;
 }
 
 WindowPlacement fitToScreens(WindowPlacement p, const std::vector<SDL_Rect>& screens, int minWidth,
