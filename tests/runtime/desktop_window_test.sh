@@ -93,4 +93,24 @@ wid=$(window_of)
 sleep 0.5
 [[ "$(size_of "$wid")" == 420x621 ]] || fail "the window came back at $(size_of "$wid"), not 420x621"
 close_and_wait "$wid"
+
+# Under a window manager that frames the window, starts keep it where it was (the frame's
+# corner is what a window asks for on X11, so keeping the window's own corner moved it down by
+# the title bar at every start).
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+  places=()
+  for _ in 1 2 3; do
+    "$exe" --resources "$resources" --data-dir "$work/framed" --ads off --quiet --frames 30 >/dev/null 2>&1 ||
+      { kill "$wm"; fail "a framed start failed"; }
+    places+=("$(tr -d ' \n' <"$work/framed/window.json")")
+  done
+  kill "$wm"
+  [[ "${places[1]}" == "${places[0]}" && "${places[2]}" == "${places[0]}" ]] ||
+    fail "the framed window moved between starts: ${places[*]}"
+else
+  echo "openbox is not installed: the framed window's place is not checked"
+fi
 echo "PASS"

@@ -153,6 +153,16 @@ void Window::noteGeometry() {
     if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
     SDL_GetWindowPosition(window_.get(), &normal_.x, &normal_.y);
     SDL_GetWindowSize(window_.get(), &normal_.width, &normal_.height);
+    // An X11 window manager puts its frame's corner where a window asks to open, and the window
+    // inside it by the decorations: the frame's corner is kept, or every start would move the
+    // window down by its title bar.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    int top = 0, left = 0;
+    if (driver && std::string(driver) == "x11" &&
+        SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+        normal_.x -= left;
+        normal_.y -= top;
+    }
 }
 
 WindowPlacement Window::placement() const {
