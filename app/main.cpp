@@ -306,20 +306,6 @@ int main(int argc, char** argv) {
                   << "\n";
         return 2;
     }
-    if (!opt->headless) {
-        // Without a display SDL may settle for a driver that shows nothing: a game nobody sees.
-        // Kept initialised for the window that follows.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            const char* driver = SDL_GetCurrentVideoDriver();
-            const std::string name = driver ? driver : "";
-            if (name == "offscreen" || name == "dummy") {
-                std::cerr << "prize-egg-arcade: no display (SDL's video driver is '" << name
-                          << "', which shows nothing); run with --headless to play without a window\n";
-                SDL_Quit();
-                return 2;
-            }
-        }
-    }
     std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
@@ -376,7 +362,14 @@ int main(int argc, char** argv) {
             wo.windowClass = kAppId;
             // The size asked for on the command line wins over the saved one.
             if (!opt->windowWidth) wo.placement = platform::loadWindowPlacement(windowFile);
-            window = platform::Window::open(wo, resources, fonts);
+            platform::WindowError why = platform::WindowError::None;
+            window = platform::Window::open(wo, resources, fonts, &why);
+            if (why == platform::WindowError::NoDisplay) {
+                std::cerr
+                    << "prize-egg-arcade: no display, the window would be invisible; run with --headless "
+                       "to play without one\n";
+                return 2;
+            }
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";
                 return 1;

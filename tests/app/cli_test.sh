@@ -84,7 +84,10 @@ for driver in dummy offscreen; do
   SDL_VIDEODRIVER=$driver "$exe" --frames 2 --data-dir "$work/data" >"$work/nodisplay.txt" 2>&1
   rc=$?
   [[ $rc -eq 2 ]] || fail "a window on the $driver driver exited $rc, not 2"
-  grep -q "no display (SDL's video driver is '$driver'" "$work/nodisplay.txt" || fail "no line for the $driver driver"
+  grep -q "^NO DISPLAY: SDL's video driver is '$driver', which shows nothing$" "$work/nodisplay.txt" ||
+    fail "no line for the $driver driver"
+  grep -q "^prize-egg-arcade: no display, the window would be invisible; run with --headless" "$work/nodisplay.txt" ||
+    fail "no error line for the $driver driver"
 done
 
 # A copied folder (the executable and its resources) runs from any working directory.

@@ -36,6 +36,7 @@ TEST(WindowLoop, FocusLossHoldsTheGameUntilTheFocusReturns) {
     wo.contentWidth = rt->contentWidth();
     wo.contentHeight = rt->contentHeight();
     wo.drawPath = platform::DrawPath::Software;
+    wo.allowInvisibleDriver = true; // SDL's dummy driver, as in every test here
     auto window = platform::Window::open(wo, testing_support::builtResources(), nullptr);
     ASSERT_TRUE(window) << SDL_GetError();
     rt->setRenderer(&window->renderer());

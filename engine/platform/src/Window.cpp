@@ -31,7 +31,8 @@ bool isSoftwareRasterizer(const std::string& gl) {
 } // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::path resourceDir,
-                                     std::shared_ptr<FontLibrary> fonts) {
+                                     std::shared_ptr<FontLibrary> fonts, WindowError* error) {
+    if (error) *error = WindowError::Failed;
     if (!(o.contentWidth > 0 && o.contentHeight > 0)) {
         console::print("NO WINDOW: the design space has no size");
         return nullptr;
@@ -40,13 +41,20 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!o.windowClass.empty()) {
-        // Read by SDL's X11 and Wayland drivers as the window is made; a class the user set wins.
+        // Read by SDL's X11 and Wayland drivers as video starts; a class the user set wins.
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
     }
     std::unique_ptr<Window> w(new Window());
     if (!w->video_.started()) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if (!o.allowInvisibleDriver && (driverName == "offscreen" || driverName == "dummy")) {
+        console::print("NO DISPLAY: SDL's video driver is '" + driverName + "', which shows nothing");
+        if (error) *error = WindowError::NoDisplay;
         return nullptr;
     }
 
@@ -119,6 +127,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
         w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), nullptr, std::move(resourceDir),
                                                      std::move(fonts), o.contentWidth, o.contentHeight);
     }
+    if (error) *error = WindowError::None;
     return w;
 }
 

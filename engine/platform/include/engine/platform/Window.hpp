@@ -44,13 +44,23 @@ struct WindowOptions {
     std::string windowClass;
     // Where to open (brought onto the screens as they are now); replaces width and height.
     std::optional<WindowPlacement> placement;
+    // Whether SDL's offscreen and dummy video drivers will do. Without a display SDL may settle
+    // for one of them, and the game would play where nobody sees it.
+    bool allowInvisibleDriver = false;
+};
+
+// Why a window could not be opened.
+enum class WindowError {
+    None,
+    NoDisplay, // SDL's only video driver would show nothing (see allowInvisibleDriver)
+    Failed,    // video, the window or its renderer could not be made
 };
 
 class Window {
 public:
-    // Opens the window, or returns nullptr after a console line.
+    // Opens the window, or returns nullptr after a console line (and says why in `error`).
     static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
-                                        std::shared_ptr<FontLibrary> fonts);
+                                        std::shared_ptr<FontLibrary> fonts, WindowError* error = nullptr);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
