@@ -85,12 +85,16 @@ grep -qx home_hit "$work/out.txt" || fail "Escape did not press the map's home b
 grep -q '"scene": "scenes.scene_menu"' "$work/dump.json" || fail "Escape did not lead back to the menu"
 grep -q '"width": 420' "$work/data/window.json" || fail "the size was not saved: $(cat "$work/data/window.json")"
 
-# Second start, no size asked for: the window comes back as it was left.
-"$exe" --resources "$resources" --data-dir "$work/data" --ads off >"$work/out.txt" 2>"$work/err.txt" &
+# Second start, no size asked for: the window comes back as it was left. The executable goes
+# by another name this time; the window's class stays the desktop entry's.
+cp "$exe" "$work/renamed-game" || fail "cannot copy the executable"
+"$work/renamed-game" --resources "$resources" --data-dir "$work/data" --ads off >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
 wid=$(window_of)
 [[ -n "$wid" ]] || fail "the window did not appear the second time"
 sleep 0.5
+xprop -id "$wid" WM_CLASS | grep -q '= "prize-egg-arcade", "prize-egg-arcade"$' ||
+  fail "a renamed executable's window class is $(xprop -id "$wid" WM_CLASS)"
 [[ "$(size_of "$wid")" == 420x621 ]] || fail "the window came back at $(size_of "$wid"), not 420x621"
 close_and_wait "$wid"
 
