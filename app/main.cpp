@@ -65,7 +65,8 @@ constexpr const char* kWindowFile = "window.json";
 // folder (the executable in PREFIX/bin or PREFIX/games).
 std::vector<fs::path> resourceCandidates() {
     char* base = SDL_GetBasePath();
-    const fs::path dir = base ? fs::path(base) : fs::current_path();
+    std::error_code ec;
+    const fs::path dir = base ? fs::path(base) : fs::current_path(ec);
     SDL_free(base);
     return {dir / "resources", (dir / ".." / "share" / kAppId).lexically_normal(),
             (dir / ".." / "share" / "games" / kAppId).lexically_normal()};
@@ -261,7 +262,8 @@ std::optional<Options> parse(int argc, char** argv) {
 
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
-    fs::path p = pref ? fs::path(pref) : fs::current_path() / "prize-egg-arcade-data";
+    std::error_code ec;
+    fs::path p = pref ? fs::path(pref) : fs::current_path(ec) / "prize-egg-arcade-data";
     SDL_free(pref);
     return p;
 }
@@ -300,13 +302,15 @@ int main(int argc, char** argv) {
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
-    if (!fs::is_directory(cfg.platform.resourceDir)) {
-        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir.string()
-                  << (opt->resources ? "" : " (nor beside the executable's share folder; see --help)")
-                  << "\n";
+    // A link loop or a name too long is a folder that cannot be found, too, not an exception.
+    std::error_code ec;
+    if (!fs::is_directory(cfg.platform.resourceDir, ec)) {
+        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir.string();
+        if (ec) std::cerr << " (" << ec.message() << ")";
+        if (!opt->resources) std::cerr << " (nor in an installed share folder; see --help)";
+        std::cerr << "\n";
         return 2;
     }
-    std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
     const fs::path resources = cfg.platform.resourceDir;
