@@ -87,12 +87,15 @@ std::optional<engine::Vec2> reachablePoint(const engine::ObjectRef& o) {
     if (!o) return std::nullopt;
     const engine::Bounds b = o->contentBounds();
     if (!(b.width() > 0 && b.height() > 0)) return std::nullopt;
-    // The top-most thing under the point is the object or a part of it (a button's pictures).
+    // A touch goes to the top-most thing under it that listens for touches (pictures and texts
+    // without listeners let it through): that must be the object or a part of it.
     auto reaches = [&](double x, double y) {
-        const auto under = rt().input().objectsAt(x, y);
-        if (under.empty()) return false;
-        for (engine::ObjectRef part = under.front(); part; part = part->parent())
-            if (part == o) return true;
+        for (const auto& under : rt().input().objectsAt(x, y)) {
+            if (!under->hasEventListener("touch") && !under->hasEventListener("tap")) continue;
+            for (engine::ObjectRef part = under; part; part = part->parent())
+                if (part == o) return true;
+            return false;
+        }
         return false;
     };
     const engine::Vec2 c = b.centre();

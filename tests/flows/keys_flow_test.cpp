@@ -181,3 +181,42 @@ TEST_F(Keys, NothingWhileTheMouseHoldsTheTouch) {
     press("return");
     EXPECT_EQ(count("play_hit"), 1);
 }
+
+// The gallery closes on Escape as on a tap beside its pages; the menu under it took nothing.
+TEST_F(Keys, EscapeClosesTheGallery) {
+    go("scene_menu");
+    press("escape"); // nothing to go back to on the menu
+    EXPECT_TRUE(touches.empty());
+    auto named = [&](const std::string& name) {
+        std::function<bool(const engine::ObjectRef&)> find = [&](const engine::ObjectRef& o) {
+            if (o->isRemoved()) return false;
+            if (o->name == name) return true;
+            if (o->kind() != engine::Kind::Group) return false;
+            for (const auto& c : static_cast<const engine::Group&>(*o).children())
+                if (find(c)) return true;
+            return false;
+        };
+        return find(rt().stage());
+    };
+    heard.clear();
+    listen({"gallery_hit"});
+    // Opened by a tap, as there is no key for it.
+    std::function<engine::ObjectRef(const engine::ObjectRef&)> button =
+        [&](const engine::ObjectRef& o) -> engine::ObjectRef {
+        const auto it = o->props.find("dispatch");
+        if (it != o->props.end() && it->second.isString() && it->second.asString() == "gallery_hit") return o;
+        if (o->kind() == engine::Kind::Group)
+            for (const auto& c : static_cast<const engine::Group&>(*o).children())
+                if (auto f = button(c)) return f;
+        return nullptr;
+    };
+    tapObject(button(rt().stage()));
+    runtime->advance(500);
+    ASSERT_TRUE(named("gallery"));
+    press("return"); // Play lies under the gallery's backdrop
+    EXPECT_EQ(count("play_hit"), 0);
+    press("escape");
+    runtime->advance(500);
+    EXPECT_FALSE(named("gallery"));
+    EXPECT_EQ(scene(), "scenes.scene_menu");
+}
