@@ -10,9 +10,5 @@ scripts/windows.sh --host build-test build-windows >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
-# Scratch folders inside the build, so that test runs of other checkouts on the same machine
-# never share them.
-export TMPDIR="$PWD/build-test/tmp"
-mkdir -p "$TMPDIR"
 cd build-test
 exec ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600
