@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 namespace engine::platform {
 
@@ -46,7 +47,7 @@ void SdlRenderer::retarget(SDL_Renderer* target, SDL_Surface* pixels) {
     scaled_.clear();
     scaledBytes_ = 0;
     texts_.clear();
-    key_.invalidate();
+    invalidate();
 }
 
 size_t SdlRenderer::imageCount() const {
@@ -148,12 +149,19 @@ bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
     return x1 < -slack || y1 < -slack || x0 > outW_ + slack || y0 > outH_ + slack;
 }
 
+void SdlRenderer::setViewport(const SDL_Rect& r) {
+    viewport_ = r.w > 0 && r.h > 0 ? r : SDL_Rect{0, 0, 0, 0};
+    key_.invalidate();
+}
+
 void SdlRenderer::render(const Group& stage) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);
     key_.add(w);
     key_.add(h);
-    for (double v : {clearColor.r, clearColor.g, clearColor.b, clearColor.a})
+    for (int v : {viewport_.x, viewport_.y, viewport_.w, viewport_.h})
+        key_.add(v);
+    for (double v : {clearColor.r, clearColor.g, clearColor.b, clearColor.a, barColor.r, barColor.g, barColor.b})
         key_.add(v);
     if (physicsOverlay) {
         for (const BodyOutline& b : physicsOverlay->debugOutlines()) {
@@ -168,35 +176,49 @@ void SdlRenderer::render(const Group& stage) {
     }
     if (!key_.update(stage)) {
         ++skipped_;
+        drawnRects_.clear();
         return;
     }
     ++drawn_;
     if (drawsPixels()) {
-        const Uint32 clear = static_cast<Uint32>(channel(clearColor.a)) << 24 |
-                             static_cast<Uint32>(channel(clearColor.r)) << 16 |
-                             static_cast<Uint32>(channel(clearColor.g)) << 8 | channel(clearColor.b);
-        for (int y = 0; y < px_.h; ++y)
-            std::fill(px_.row(y), px_.row(y) + px_.w, clear);
+        renderPixels(stage);
     } else {
-        SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
-                               channel(clearColor.a));
+        SDL_RenderSetViewport(target_, nullptr);
+        const bool bars = viewport_.w > 0;
+        const Color& outside = bars ? barColor : clearColor;
+        SDL_SetRenderDrawColor(target_, channel(outside.r), channel(outside.g), channel(outside.b),
+                               channel(outside.a));
         SDL_RenderClear(target_);
+        if (bars) {
+            SDL_RenderSetViewport(target_, &viewport_);
+            const SDL_Rect inside{0, 0, viewport_.w, viewport_.h};
+            SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
+                                   channel(clearColor.a));
+            SDL_RenderFillRect(target_, &inside);
+        }
+        drawTree(stage);
+        drawnRects_.assign(1, SDL_Rect{0, 0, w, h});
     }
-    drawTree(stage);
     SDL_RenderPresent(target_);
     if (afterPresent) afterPresent();
 }
 
 void SdlRenderer::draw(const Group& stage) {
     // Over pixels the last key does not describe: the next render must draw.
-    key_.invalidate();
+    invalidate();
     drawTree(stage);
 }
 
-void SdlRenderer::drawTree(const Group& stage) {
+void SdlRenderer::begin(const Group& stage) {
     ++frame_;
     int w = px_.w, h = px_.h;
-    if (!drawsPixels()) SDL_GetRendererOutputSize(target_, &w, &h);
+    if (!drawsPixels()) {
+        SDL_GetRendererOutputSize(target_, &w, &h);
+        if (viewport_.w > 0) {
+            w = viewport_.w;
+            h = viewport_.h;
+        }
+    }
     outW_ = w;
     outH_ = h;
     // Stretch to fill: no letterbox, each axis by its own factor.
@@ -204,7 +226,13 @@ void SdlRenderer::drawTree(const Group& stage) {
     screen_ = Affine::scale(sx, sy);
     // Texts are rasterised at the output's resolution so that they stay sharp when scaled up.
     textScale_ = std::clamp(std::max(sx, sy), 0.25, 8.0);
+    dst_ = px_;
+    origin_ = {0, 0};
     decodeAhead(stage);
+}
+
+void SdlRenderer::drawTree(const Group& stage) {
+    begin(stage);
     drawObject(stage, Affine{}, 1.0);
     if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
     if (frame_ % 30 == 0) {
@@ -212,6 +240,174 @@ void SdlRenderer::drawTree(const Group& stage) {
         sweepScaled(scaledKeepFrames);
     }
     sweepImages();
+}
+
+namespace {
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+long long area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+} // namespace
+
+void SdlRenderer::renderPixels(const Group& stage) {
+    begin(stage);
+    // What this render draws, object by object, without drawing it.
+    items_.clear();
+    itemKeys_.clear();
+    measuring_ = true;
+    drawObject(stage, Affine{}, 1.0);
+    measuring_ = false;
+
+    const Uint32 clear = static_cast<Uint32>(channel(clearColor.a)) << 24 |
+                         static_cast<Uint32>(channel(clearColor.r)) << 16 |
+                         static_cast<Uint32>(channel(clearColor.g)) << 8 | channel(clearColor.b);
+    const SDL_Rect whole{0, 0, outW_, outH_};
+    const bool partial = redrawChangesOnly && lastValid_ && !physicsOverlay && outW_ == lastW_ &&
+                         outH_ == lastH_ && clear == lastClear_;
+    if (!partial || !changedRects(drawnRects_)) drawnRects_.assign(1, whole);
+    for (const SDL_Rect& r : drawnRects_)
+        drawPart(r, clear);
+    dst_ = px_;
+    origin_ = {0, 0};
+    if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
+    if (frame_ % 30 == 0) {
+        sweepTexts();
+        sweepScaled(scaledKeepFrames);
+    }
+    sweepImages();
+
+    items_.swap(lastItems_);
+    itemKeys_.swap(lastItemKeys_);
+    lastValid_ = true;
+    lastW_ = outW_;
+    lastH_ = outH_;
+    lastClear_ = clear;
+}
+
+bool SdlRenderer::changedRects(std::vector<SDL_Rect>& out) const {
+    const std::vector<Item>& was = lastItems_;
+    const std::vector<Item>& now = items_;
+    auto same = [&](const Item& a, const Item& b) {
+        return a.keyLen == b.keyLen &&
+               std::memcmp(lastItemKeys_.data() + a.keyAt, itemKeys_.data() + b.keyAt, a.keyLen) == 0;
+    };
+    std::vector<SDL_Rect> rects;
+    auto add = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) rects.push_back(r);
+    };
+    auto changed = [&](const Item& a, const Item& b) {
+        if (same(a, b)) return;
+        add(a.box);
+        add(b.box);
+    };
+    const bool sameObjects =
+        was.size() == now.size() && std::equal(was.begin(), was.end(), now.begin(), [](const Item& a, const Item& b) {
+            return a.object == b.object;
+        });
+    if (sameObjects) {
+        for (size_t i = 0; i < now.size(); ++i)
+            changed(was[i], now[i]);
+    } else {
+        // Objects came or went: the others are found by identity, and must keep their order
+        // (a change of order changes what covers what: everything is drawn).
+        std::unordered_map<const DisplayObject*, size_t> before;
+        before.reserve(was.size());
+        for (size_t i = 0; i < was.size(); ++i)
+            if (!before.emplace(was[i].object, i).second) return false;
+        std::vector<char> kept(was.size(), 0);
+        size_t last = 0;
+        bool any = false;
+        for (const Item& it : now) {
+            const auto f = before.find(it.object);
+            if (f == before.end()) {
+                add(it.box);
+                continue;
+            }
+            if ((any && f->second <= last) || kept[f->second]) return false;
+            any = true;
+            last = f->second;
+            kept[f->second] = 1;
+            changed(was[f->second], it);
+        }
+        for (size_t i = 0; i < was.size(); ++i)
+            if (!kept[i]) add(was[i].box);
+    }
+    // Neighbours whose union costs little more than the two become one rectangle.
+    constexpr long long kSlack = 64 * 64;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect u = unite(rects[i], rects[j]);
+                if (area(u) <= area(rects[i]) + area(rects[j]) + kSlack) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    constexpr size_t kMostRects = 16;
+    if (rects.size() > kMostRects) {
+        SDL_Rect u = rects.front();
+        for (const SDL_Rect& r : rects)
+            u = unite(u, r);
+        rects.assign(1, u);
+    }
+    long long total = 0;
+    for (const SDL_Rect& r : rects)
+        total += area(r);
+    if (total * 2 > static_cast<long long>(outW_) * outH_) return false;
+    out = std::move(rects);
+    return true;
+}
+
+void SdlRenderer::drawPart(const SDL_Rect& r, std::uint32_t clear) {
+    dst_ = {px_.row(r.y) + r.x, r.w, r.h, px_.pitch};
+    origin_ = {r.x, r.y};
+    const Item* first = nullptr;
+    for (const Item& it : items_)
+        if (overlaps(it.box, r)) {
+            first = &it;
+            break;
+        }
+    if (!first || !contains(first->cover, r))
+        for (int y = 0; y < dst_.h; ++y)
+            std::fill(dst_.row(y), dst_.row(y) + dst_.w, clear);
+    for (const Item& it : items_)
+        if (overlaps(it.box, r)) drawItem(it);
+}
+
+void SdlRenderer::drawItem(const Item& it) {
+    const DisplayObject& o = *it.object;
+    switch (o.kind()) {
+    case Kind::Group:
+        break;
+    case Kind::Image:
+        drawImage(static_cast<const Image&>(o), it.m, it.alpha);
+        break;
+    case Kind::Rect:
+        quad(nullptr, it.m, o.localBounds(), o.fill, it.alpha);
+        break;
+    case Kind::Text:
+        drawText(static_cast<const Text&>(o), it.m, it.alpha);
+        break;
+    }
 }
 
 void SdlRenderer::drawOutlines(const std::vector<BodyOutline>& outlines) {
@@ -256,14 +452,20 @@ void SdlRenderer::drawObject(const DisplayObject& o, const Affine& parent, doubl
         for (const auto& c : static_cast<const Group&>(o).children())
             drawObject(*c, m, alpha);
         break;
-    case Kind::Image:
-        drawImage(static_cast<const Image&>(o), m, alpha);
-        break;
-    case Kind::Rect:
-        quad(nullptr, m, o.localBounds(), o.fill, alpha);
-        break;
-    case Kind::Text:
-        drawText(static_cast<const Text&>(o), m, alpha);
+    default:
+        if (measuring_) {
+            const size_t at = itemKeys_.size();
+            PictureKey::describe(o, m, alpha, itemKeys_);
+            items_.push_back({&o, m, alpha, at, itemKeys_.size() - at, {0, 0, 0, 0}, {0, 0, 0, 0}});
+            measured_ = &items_.back();
+        }
+        if (o.kind() == Kind::Image)
+            drawImage(static_cast<const Image&>(o), m, alpha);
+        else if (o.kind() == Kind::Rect)
+            quad(nullptr, m, o.localBounds(), o.fill, alpha);
+        else
+            drawText(static_cast<const Text&>(o), m, alpha);
+        measured_ = nullptr;
         break;
     }
 }
@@ -273,6 +475,10 @@ void SdlRenderer::quad(Picture* pic, const Affine& m, const Bounds& r, const Col
     const Affine s = screen_ * m;
     const SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
     if (col.a == 0 || offTarget(s, r)) return;
+    if (measuring_) {
+        if (measured_) measure(pic, s, r, col, *measured_);
+        return;
+    }
     if (drawsPixels())
         quadPixels(pic, s, r, col);
     else
@@ -299,19 +505,37 @@ Uint32 argbOf(SDL_Color c) {
 
 } // namespace
 
+void SdlRenderer::measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col, Item& it) {
+    // Every pixel a blit or fill may touch lies within the corners' bounds, widened by one
+    // for the rounding of turned and stretched pictures.
+    const Bounds b = s.mapBounds(r);
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.xMin)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(b.yMin)) - 1);
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(b.xMax)) + 1);
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(b.yMax)) + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    it.box = {x0, y0, x1 - x0, y1 - y0};
+    // An opaque picture blitted upright at full alpha (tinted or not, stretched or not) leaves
+    // nothing of what was under it.
+    if (pic && col.a == 255 && upright(s) && s.a > 0 && s.d > 0 && runs(*pic).opaque()) {
+        const SDL_FRect f = screenRect(s, r);
+        it.cover = {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)};
+    }
+}
+
 void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {
     // Pixels are whole: a rectangle starts and ends where SDL's blitter would put it
     // (coordinates truncated), so fills and blits meet without seams.
     if (!pic) {
         if (upright(s)) {
             const SDL_FRect f = screenRect(s, r);
-            soft::fill(
-                px_,
-                {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)},
-                argbOf(col));
+            soft::fill(dst_,
+                       {static_cast<int>(f.x) - origin_.x, static_cast<int>(f.y) - origin_.y,
+                        static_cast<int>(f.w), static_cast<int>(f.h)},
+                       argbOf(col));
         } else {
-            soft::fillTransformed(px_, r.width(), r.height(), s * Affine::translate(r.xMin, r.yMin),
-                                  argbOf(col));
+            soft::fillTransformed(dst_, r.width(), r.height(), s * Affine::translate(r.xMin, r.yMin),
+                                  argbOf(col), origin_);
         }
         return;
     }
@@ -334,7 +558,7 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
             if (Picture* copy = scaledCopy(pic, w, h, pic->nearest, {255, 255, 255, 255})) src = copy;
         }
         if (src->w == w && src->h == h) {
-            soft::blit(px_, x, y, src->view(), runs(*src), m);
+            soft::blit(dst_, x - origin_.x, y - origin_.y, src->view(), runs(*src), m);
             return;
         }
         // A size that is not kept: stretched into the scratch buffer for this blit alone.
@@ -347,7 +571,7 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
         tmp.w = w;
         tmp.h = h;
         soft::stretch(pic->view(), tmp, !pic->nearest);
-        soft::blit(px_, x, y, tmp, soft::Runs(tmp), m);
+        soft::blit(dst_, x - origin_.x, y - origin_.y, tmp, soft::Runs(tmp), m);
         return;
     }
     // Turned, flipped or skewed: each screen pixel samples the source through the inverse. A
@@ -362,7 +586,7 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
             m = {};
         }
     }
-    soft::blitTransformed(px_, src->view(), toScreen, m);
+    soft::blitTransformed(dst_, src->view(), toScreen, m, origin_);
 }
 
 void SdlRenderer::quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {

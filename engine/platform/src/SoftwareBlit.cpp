@@ -90,12 +90,15 @@ void narrow(double p, double dp, double lo, double hi, int& x0, int& x1) {
 
 // Visits every dst pixel whose centre maps (through the inverse of m) inside the w x h source
 // rectangle: f(row pointer, x0, x1, u, v, du, dv) for each row's span, u and v at x0's centre.
-template <class F> void scan(const Pixels& dst, double w, double h, const Affine& m, F&& f) {
+// m maps to the coordinates of a larger picture of which dst is the part whose top left is
+// origin; u and v are worked out in those coordinates, so a part draws the very pixels the
+// whole picture would have there.
+template <class F> void scan(const Pixels& dst, SDL_Point origin, double w, double h, const Affine& m, F&& f) {
     const Bounds b = m.mapBounds({0, 0, w, h});
-    const int y0 = std::max(0, static_cast<int>(std::floor(b.yMin)));
-    const int y1 = std::min(dst.h, static_cast<int>(std::ceil(b.yMax)));
-    const int bx0 = std::max(0, static_cast<int>(std::floor(b.xMin)));
-    const int bx1 = std::min(dst.w, static_cast<int>(std::ceil(b.xMax)));
+    const int y0 = std::max(origin.y, static_cast<int>(std::floor(b.yMin)));
+    const int y1 = std::min(origin.y + dst.h, static_cast<int>(std::ceil(b.yMax)));
+    const int bx0 = std::max(origin.x, static_cast<int>(std::floor(b.xMin)));
+    const int bx1 = std::min(origin.x + dst.w, static_cast<int>(std::ceil(b.xMax)));
     if (y0 >= y1 || bx0 >= bx1 || std::abs(m.determinant()) < 1e-12) return;
     const Affine inv = m.inverse();
     for (int y = y0; y < y1; ++y) {
@@ -104,7 +107,9 @@ template <class F> void scan(const Pixels& dst, double w, double h, const Affine
         int x0 = bx0, x1 = bx1;
         narrow(u, inv.a, 0, w, x0, x1);
         narrow(v, inv.b, 0, h, x0, x1);
-        if (x0 < x1) f(dst.row(y), x0, x1, u + inv.a * (x0 + 0.5), v + inv.b * (x0 + 0.5), inv.a, inv.b);
+        if (x0 < x1)
+            f(dst.row(y - origin.y), x0 - origin.x, x1 - origin.x, u + inv.a * (x0 + 0.5), v + inv.b * (x0 + 0.5),
+              inv.a, inv.b);
     }
 }
 
@@ -255,10 +260,10 @@ void sampleRow(u32* row, int x0, int x1, const Pixels& src, std::int64_t fu, std
 
 } // namespace
 
-void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod) {
+void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod, SDL_Point origin) {
     if (mod.a == 0 || src.w <= 0 || src.h <= 0) return;
     const bool plain = mod.none();
-    scan(dst, src.w, src.h, m, [&](u32* row, int x0, int x1, double u, double v, double du, double dv) {
+    scan(dst, origin, src.w, src.h, m, [&](u32* row, int x0, int x1, double u, double v, double du, double dv) {
         constexpr double one = 65536.0;
         const std::int64_t fu = std::llround(u * one), fv = std::llround(v * one);
         const std::int64_t dfu = std::llround(du * one), dfv = std::llround(dv * one);
@@ -269,9 +274,9 @@ void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod 
     });
 }
 
-void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, u32 argb) {
+void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, u32 argb, SDL_Point origin) {
     if ((argb >> 24) == 0) return;
-    scan(dst, w, h, m, [&](u32* row, int x0, int x1, double, double, double, double) {
+    scan(dst, origin, w, h, m, [&](u32* row, int x0, int x1, double, double, double, double) {
         for (int x = x0; x < x1; ++x)
             put(row[x], argb);
     });

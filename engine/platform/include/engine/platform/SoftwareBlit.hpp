@@ -60,10 +60,14 @@ void fill(const Pixels& dst, SDL_Rect r, std::uint32_t argb);
 void blit(const Pixels& dst, int x, int y, const Pixels& src, const Runs& runs, Mod mod);
 // Draws src through m (source pixel coordinates to dst pixel coordinates: any affine map,
 // so scaled, turned, flipped or skewed), sampling the nearest source pixel at each pixel's
-// centre, blended, times mod.
-void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod);
-// Fills the w x h rectangle at the origin, mapped through m, with the colour, blended.
-void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, std::uint32_t argb);
+// centre, blended, times mod. With an origin, dst is the part of a larger picture whose top
+// left pixel is origin, m maps into the larger picture's coordinates, and the pixels drawn
+// are exactly those the whole picture would get there.
+void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod, SDL_Point origin = {0, 0});
+// Fills the w x h rectangle at the origin, mapped through m, with the colour, blended (origin:
+// as for blitTransformed).
+void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, std::uint32_t argb,
+                     SDL_Point origin = {0, 0});
 // Stretches src to fill dst exactly, by bilinear filtering (smooth) or nearest sampling.
 void stretch(const Pixels& src, const Pixels& dst, bool smooth);
 // Multiplies every pixel by mod, in place.
