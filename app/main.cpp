@@ -48,13 +48,15 @@ struct Options {
     bool physicsDebug = false;
     int windowWidth = 0, windowHeight = 0;
     platform::DrawPath drawPath = platform::DrawPath::Auto;
+    bool stretch = false;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
 void usage(std::ostream& out) {
     out << "Usage: prize-egg-arcade [options]\n"
            "\n"
-           "Runs the game in a window (F11: full screen). Options:\n"
+           "Runs the game in a window (F11: full screen), the portrait picture kept in its\n"
+           "proportions with bars beside it. Options:\n"
            "  --headless          run without a window, drawing into an offscreen 768 x 1136 target\n"
            "  --frames N          run N frames (30 per second of game time), then exit;\n"
            "                      headless default: 1, or until the --input script has played out\n"
@@ -73,6 +75,8 @@ void usage(std::ostream& out) {
            "  --draw PATH         how the window draws: auto (default: the GPU, or the engine's\n"
            "                      software path when there is no GPU or OpenGL is a software\n"
            "                      rasterizer such as llvmpipe), gpu, software\n"
+           "  --stretch           fill the whole window, stretching the picture on each axis,\n"
+           "                      instead of keeping its proportions\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
            "                      first network's loads fail), fail-all\n"
@@ -128,6 +132,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.traceInput = true;
         } else if (a == "--physics-debug") {
             o.physicsDebug = true;
+        } else if (a == "--stretch") {
+            o.stretch = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
@@ -301,6 +307,9 @@ int main(int argc, char** argv) {
             wo.contentWidth = kContentWidth;
             wo.contentHeight = kContentHeight;
             wo.drawPath = opt->drawPath;
+            wo.keepAspect = !opt->stretch;
+            wo.barColor = {game::config::kBarColor[0], game::config::kBarColor[1], game::config::kBarColor[2],
+                           1};
             window = platform::Window::open(wo, resources, fonts);
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";

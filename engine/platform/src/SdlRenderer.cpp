@@ -161,7 +161,8 @@ void SdlRenderer::render(const Group& stage) {
     key_.add(h);
     for (int v : {viewport_.x, viewport_.y, viewport_.w, viewport_.h})
         key_.add(v);
-    for (double v : {clearColor.r, clearColor.g, clearColor.b, clearColor.a, barColor.r, barColor.g, barColor.b})
+    for (double v :
+         {clearColor.r, clearColor.g, clearColor.b, clearColor.a, barColor.r, barColor.g, barColor.b})
         key_.add(v);
     if (physicsOverlay) {
         for (const BodyOutline& b : physicsOverlay->debugOutlines()) {
@@ -192,8 +193,8 @@ void SdlRenderer::render(const Group& stage) {
         if (bars) {
             SDL_RenderSetViewport(target_, &viewport_);
             const SDL_Rect inside{0, 0, viewport_.w, viewport_.h};
-            SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
-                                   channel(clearColor.a));
+            SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g),
+                                   channel(clearColor.b), channel(clearColor.a));
             SDL_RenderFillRect(target_, &inside);
         }
         drawTree(stage);
@@ -315,10 +316,9 @@ bool SdlRenderer::changedRects(std::vector<SDL_Rect>& out) const {
         add(a.box);
         add(b.box);
     };
-    const bool sameObjects =
-        was.size() == now.size() && std::equal(was.begin(), was.end(), now.begin(), [](const Item& a, const Item& b) {
-            return a.object == b.object;
-        });
+    const bool sameObjects = was.size() == now.size() &&
+                             std::equal(was.begin(), was.end(), now.begin(),
+                                        [](const Item& a, const Item& b) { return a.object == b.object; });
     if (sameObjects) {
         for (size_t i = 0; i < now.size(); ++i)
             changed(was[i], now[i]);
@@ -519,7 +519,8 @@ void SdlRenderer::measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Co
     // nothing of what was under it.
     if (pic && col.a == 255 && upright(s) && s.a > 0 && s.d > 0 && runs(*pic).opaque()) {
         const SDL_FRect f = screenRect(s, r);
-        it.cover = {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)};
+        it.cover = {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w),
+                    static_cast<int>(f.h)};
     }
 }
 

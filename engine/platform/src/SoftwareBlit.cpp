@@ -93,7 +93,8 @@ void narrow(double p, double dp, double lo, double hi, int& x0, int& x1) {
 // m maps to the coordinates of a larger picture of which dst is the part whose top left is
 // origin; u and v are worked out in those coordinates, so a part draws the very pixels the
 // whole picture would have there.
-template <class F> void scan(const Pixels& dst, SDL_Point origin, double w, double h, const Affine& m, F&& f) {
+template <class F>
+void scan(const Pixels& dst, SDL_Point origin, double w, double h, const Affine& m, F&& f) {
     const Bounds b = m.mapBounds({0, 0, w, h});
     const int y0 = std::max(origin.y, static_cast<int>(std::floor(b.yMin)));
     const int y1 = std::min(origin.y + dst.h, static_cast<int>(std::ceil(b.yMax)));
@@ -108,8 +109,8 @@ template <class F> void scan(const Pixels& dst, SDL_Point origin, double w, doub
         narrow(u, inv.a, 0, w, x0, x1);
         narrow(v, inv.b, 0, h, x0, x1);
         if (x0 < x1)
-            f(dst.row(y - origin.y), x0 - origin.x, x1 - origin.x, u + inv.a * (x0 + 0.5), v + inv.b * (x0 + 0.5),
-              inv.a, inv.b);
+            f(dst.row(y - origin.y), x0 - origin.x, x1 - origin.x, u + inv.a * (x0 + 0.5),
+              v + inv.b * (x0 + 0.5), inv.a, inv.b);
     }
 }
 
@@ -263,15 +264,16 @@ void sampleRow(u32* row, int x0, int x1, const Pixels& src, std::int64_t fu, std
 void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod, SDL_Point origin) {
     if (mod.a == 0 || src.w <= 0 || src.h <= 0) return;
     const bool plain = mod.none();
-    scan(dst, origin, src.w, src.h, m, [&](u32* row, int x0, int x1, double u, double v, double du, double dv) {
-        constexpr double one = 65536.0;
-        const std::int64_t fu = std::llround(u * one), fv = std::llround(v * one);
-        const std::int64_t dfu = std::llround(du * one), dfv = std::llround(dv * one);
-        if (plain)
-            sampleRow<true>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
-        else
-            sampleRow<false>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
-    });
+    scan(dst, origin, src.w, src.h, m,
+         [&](u32* row, int x0, int x1, double u, double v, double du, double dv) {
+             constexpr double one = 65536.0;
+             const std::int64_t fu = std::llround(u * one), fv = std::llround(v * one);
+             const std::int64_t dfu = std::llround(du * one), dfv = std::llround(dv * one);
+             if (plain)
+                 sampleRow<true>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+             else
+                 sampleRow<false>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+         });
 }
 
 void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, u32 argb, SDL_Point origin) {

@@ -63,7 +63,8 @@ void blit(const Pixels& dst, int x, int y, const Pixels& src, const Runs& runs, 
 // centre, blended, times mod. With an origin, dst is the part of a larger picture whose top
 // left pixel is origin, m maps into the larger picture's coordinates, and the pixels drawn
 // are exactly those the whole picture would get there.
-void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod, SDL_Point origin = {0, 0});
+void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod,
+                     SDL_Point origin = {0, 0});
 // Fills the w x h rectangle at the origin, mapped through m, with the colour, blended (origin:
 // as for blitTransformed).
 void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, std::uint32_t argb,
