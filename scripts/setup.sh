@@ -18,7 +18,7 @@ packages=(build-essential cmake pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev fonts-comic-neue fonts-dseg fonts-dejavu-core)
 if ((want_test)); then
-  packages+=(xvfb xauth xdotool clang-14 libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool openbox clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
