@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     const Window w = std::strtoul(argv[1], nullptr, 0);
     XWindowAttributes attrs{};
     if (!XGetWindowAttributes(d, w, &attrs)) return 1;
-    XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(attrs.width), static_cast<unsigned>(attrs.height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(d, w, 0, 0, static_cast<unsigned>(attrs.width),
+                              static_cast<unsigned>(attrs.height), AllPlanes, ZPixmap);
     if (!image) {
         std::fprintf(stderr, "x11_pixels: the window's pixels cannot be read\n");
         return 1;
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const unsigned long p = XGetPixel(image, x, y);
-        std::printf("%lu %lu %lu\n", (p & image->red_mask) >> 16, (p & image->green_mask) >> 8, p & image->blue_mask);
+        std::printf("%lu %lu %lu\n", (p & image->red_mask) >> 16, (p & image->green_mask) >> 8,
+                    p & image->blue_mask);
     }
     XDestroyImage(image);
     XCloseDisplay(d);
