@@ -372,7 +372,9 @@ bool SdlRenderer::changedRects(std::vector<SDL_Rect>& out) const {
     long long total = 0;
     for (const SDL_Rect& r : rects)
         total += area(r);
-    if (total * 2 > static_cast<long long>(outW_) * outH_) return false;
+    // A part costs what the same pixels of a whole drawing cost: only when the parts cover
+    // (nearly) everything is one whole drawing better.
+    if (total * 10 > static_cast<long long>(outW_) * outH_ * 9) return false;
     out = std::move(rects);
     return true;
 }
@@ -508,7 +510,27 @@ Uint32 argbOf(SDL_Color c) {
 void SdlRenderer::measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col, Item& it) {
     // Every pixel a blit or fill may touch lies within the corners' bounds, widened by one
     // for the rounding of turned and stretched pictures.
-    const Bounds b = s.mapBounds(r);
+    Bounds b = s.mapBounds(r);
+    if (pic) {
+        // A picture touches no more than its visible pixels' hull shows (a turned disc, not
+        // its square), widened by a source pixel for the neighbours a smooth stretch blends.
+        const soft::Hull& h = runs(*pic).hull();
+        if (h.empty()) return;
+        const Affine toScreen =
+            s * Affine::translate(r.xMin, r.yMin) * Affine::scale(r.width() / pic->w, r.height() / pic->h);
+        const Bounds square = toScreen.mapBounds({h.x0 - 1.0, h.y0 - 1.0, h.x1 + 2.0, h.y1 + 2.0});
+        // The band of the diagonals, a square turned by 45 degrees: its four corners.
+        const double s0 = h.s0 - 2.0, s1 = h.s1 + 4.0, d0 = h.d0 - 3.0, d1 = h.d1 + 3.0;
+        Bounds band{1e300, 1e300, -1e300, -1e300};
+        for (const Vec2 q : {Vec2{(s0 + d0) / 2, (s0 - d0) / 2}, Vec2{(s0 + d1) / 2, (s0 - d1) / 2},
+                             Vec2{(s1 + d0) / 2, (s1 - d0) / 2}, Vec2{(s1 + d1) / 2, (s1 - d1) / 2}}) {
+            const Vec2 p = toScreen.apply(q);
+            band = {std::min(band.xMin, p.x), std::min(band.yMin, p.y), std::max(band.xMax, p.x),
+                    std::max(band.yMax, p.y)};
+        }
+        b = {std::max({b.xMin, square.xMin, band.xMin}), std::max({b.yMin, square.yMin, band.yMin}),
+             std::min({b.xMax, square.xMax, band.xMax}), std::min({b.yMax, square.yMax, band.yMax})};
+    }
     const int x0 = std::max(0, static_cast<int>(std::floor(b.xMin)) - 1);
     const int y0 = std::max(0, static_cast<int>(std::floor(b.yMin)) - 1);
     const int x1 = std::min(outW_, static_cast<int>(std::ceil(b.xMax)) + 1);
@@ -587,7 +609,7 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
             m = {};
         }
     }
-    soft::blitTransformed(dst_, src->view(), toScreen, m, origin_);
+    soft::blitTransformed(dst_, src->view(), runs(*src).hull(), toScreen, m, origin_);
 }
 
 void SdlRenderer::quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {
