@@ -214,7 +214,8 @@ fs::path defaultResources() {
 
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
-    fs::path p = pref ? fs::path(pref) : fs::current_path() / "prize-egg-arcade-data";
+    std::error_code ec;
+    fs::path p = pref ? fs::path(pref) : fs::current_path(ec) / "prize-egg-arcade-data";
     SDL_free(pref);
     return p;
 }
@@ -228,7 +229,7 @@ std::string traceLine(engine::Phase p, double x, double y) {
 // Frames a headless run needs for the script to play out: up to the frame that delivers the
 // last action, and one more so that its effects are drawn.
 long framesForScript(const platform::InputScript& s, double frameMs) {
-    if (s.actions().empty()) return 1;
+    if (s.empty()) return 1;
     return static_cast<long>(std::ceil(s.endMs() / frameMs - 1e-6)) + 2;
 }
 
@@ -252,11 +253,14 @@ int main(int argc, char** argv) {
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
-    if (!fs::is_directory(cfg.platform.resourceDir)) {
-        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir << "\n";
+    // A link loop or a name too long is a folder that cannot be found, too, not an exception.
+    std::error_code ec;
+    if (!fs::is_directory(cfg.platform.resourceDir, ec)) {
+        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir;
+        if (ec) std::cerr << " (" << ec.message() << ")";
+        std::cerr << "\n";
         return 2;
     }
-    std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
     const fs::path resources = cfg.platform.resourceDir;

@@ -23,7 +23,10 @@ fail() {
 
 inside=0
 for ((i = 1; i <= runs; i++)); do
-  "$saver" save "$data" >"$log" 2>"$work/err" &
+  # Emptied here, before the saver starts: the saver's own redirection empties the log only
+  # once its process runs, and until then the wait below would read the last run's end line.
+  : >"$log"
+  "$saver" save "$data" >>"$log" 2>"$work/err" &
   pid=$!
   # Let at least one save finish, then kill at a random moment within the next 150 ms.
   for ((w = 0; w < 3000; w++)); do

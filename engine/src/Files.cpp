@@ -1,6 +1,8 @@
 #include "engine/Files.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -30,7 +32,10 @@ ReadResult tooLarge(std::size_t maxBytes) {
 
 #if defined(__unix__) || defined(__APPLE__)
 
-ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+namespace {
+
+// Reads at most `want` bytes of a regular file no larger than maxBytes.
+ReadResult readUpTo(const std::filesystem::path& file, std::size_t maxBytes, std::size_t want) {
     // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -50,10 +55,10 @@ ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxByt
 
     ReadResult r;
     r.status = ReadStatus::Ok;
-    r.bytes.reserve(static_cast<std::size_t>(st.st_size));
+    r.bytes.reserve(std::min(want, static_cast<std::size_t>(st.st_size)));
     char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+    while (r.bytes.size() < want) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, want - r.bytes.size()));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -64,6 +69,18 @@ ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxByt
         r.bytes.append(buf, static_cast<std::size_t>(n));
     }
     return r;
+}
+
+} // namespace
+
+ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    // One byte past the limit is asked for, so that a file grown while read is still refused.
+    return readUpTo(file, maxBytes, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1);
+}
+
+ReadResult readRegularFileHead(const std::filesystem::path& file, std::size_t headBytes,
+                               std::size_t maxBytes) {
+    return readUpTo(file, maxBytes, std::min(headBytes, maxBytes));
 }
 
 #else
@@ -84,6 +101,13 @@ ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxByt
     r.bytes.assign(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) return fail(ReadStatus::Unreadable, "read error");
     if (r.bytes.size() > maxBytes) return tooLarge(maxBytes);
+    return r;
+}
+
+ReadResult readRegularFileHead(const std::filesystem::path& file, std::size_t headBytes,
+                               std::size_t maxBytes) {
+    ReadResult r = readRegularFile(file, maxBytes);
+    if (r.status == ReadStatus::Ok && r.bytes.size() > headBytes) r.bytes.resize(headBytes);
     return r;
 }
 

@@ -6,22 +6,13 @@
 
 #include "engine/Files.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -107,118 +98,34 @@ Decoded decodeFile(const fs::path& path) {
     return d;
 }
 
-#if defined(__unix__) || defined(__APPLE__)
-std::string lastError() {
-    return std::strerror(errno);
+// A whole number is written as one: a double such as 1e14 would otherwise come back as
+// "100000000000000.0", and a record the game accepted could grow past what it reads.
+Json wholeNumbersAsIntegers(const Json& v) {
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        // 2^63: every whole double below it in size is an exact int64.
+        if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 9223372036854775808.0)
+            return static_cast<std::int64_t>(d);
+        return v;
+    }
+    if (v.is_object()) {
+        Json out = Json::object();
+        for (auto it = v.begin(); it != v.end(); ++it)
+            out[it.key()] = wholeNumbersAsIntegers(*it);
+        return out;
+    }
+    if (v.is_array()) {
+        Json out = Json::array();
+        for (const Json& e : v)
+            out.push_back(wholeNumbersAsIntegers(e));
+        return out;
+    }
+    return v;
 }
-
-// Writes every byte to the open file and flushes it to the disk.
-bool writeAll(int fd, const std::string& bytes, std::string& why) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            why = lastError();
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        why = lastError();
-        return false;
-    }
-    return true;
-}
-
-// Flushes a folder's entries, so that a rename in it survives a power cut.
-void syncFolder(const fs::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The fallback when the folder refuses a new file: the record itself is rewritten, flushed.
-// Only a regular file is written this way.
-bool writeInPlace(const fs::path& target, const std::string& bytes, std::string& why) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = lastError();
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok) why = "it is not a regular file";
-    if (ok && ::ftruncate(fd, 0) != 0) {
-        why = lastError();
-        ok = false;
-    }
-    ok = ok && writeAll(fd, bytes, why);
-    if (::close(fd) != 0 && ok) {
-        why = lastError();
-        ok = false;
-    }
-    return ok;
-}
-
-// Writes all bytes to a temporary file beside the target, flushes them to the disk, then
-// renames it over the target (atomic on POSIX file systems) and flushes the folder. On
-// failure the target keeps its previous content and `why` says what went wrong.
-bool writeAtomically(const fs::path& target, const std::string& bytes, std::string& why) {
-    const fs::path tmp = target.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const int err = errno;
-        why = std::strerror(err);
-        // A folder without write rights may still hold a writable record.
-        if (err == EACCES || err == EPERM) {
-            std::string inPlace;
-            if (writeInPlace(target, bytes, inPlace)) return true;
-            why += "; in place: " + inPlace;
-        }
-        return false;
-    }
-    bool ok = writeAll(fd, bytes, why);
-    if (::close(fd) != 0 && ok) {
-        why = lastError();
-        ok = false;
-    }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        why = lastError();
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    syncFolder(target.parent_path());
-    return true;
-}
-#else
-bool writeAtomically(const fs::path& target, const std::string& bytes, std::string& why) {
-    const fs::path tmp = target.string() + ".tmp";
-    std::FILE* f = std::fopen(tmp.string().c_str(), "wb");
-    if (!f) {
-        why = "the temporary file cannot be created";
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(tmp, target, ec);
-    if (!ok || ec) {
-        why = ec ? ec.message() : "write error";
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-#endif
 
 // Moves an undecodable record aside under a free name, so the player's data is never lost.
-void setAsideCorrupt(const std::string& reason) {
+// False (with its console line) when it cannot be moved: it must then not be written over.
+bool setAsideCorrupt(const std::string& reason) {
     const fs::path src = recordPath();
     fs::path dst = src.string() + ".corrupt";
     std::error_code ec;
@@ -227,11 +134,13 @@ void setAsideCorrupt(const std::string& reason) {
     fs::rename(src, dst, ec);
     if (ec) {
         engine::console::print("PLAYER RECORD CANNOT BE DECODED (" + reason +
-                               ") AND CANNOT BE MOVED ASIDE: " + ec.message() + "; starting a fresh record");
-        return;
+                               ") AND CANNOT BE MOVED ASIDE: " + ec.message() +
+                               "; playing on with a fresh record that is not saved over it");
+        return false;
     }
     engine::console::print("PLAYER RECORD CANNOT BE DECODED (" + reason + "): moved to " +
                            dst.filename().string() + "; starting a fresh record");
+    return true;
 }
 
 Json initialRecord() {
@@ -290,8 +199,17 @@ std::optional<Json> loadData(const std::string& file, const std::optional<fs::pa
 
 bool saveData(const Json& value, const std::string& file) {
     const fs::path target = documents() / file;
+    const std::string bytes = wholeNumbersAsIntegers(value).dump();
+    // Never write what loadData would refuse: the old content is kept instead.
     std::string why;
-    if (writeAtomically(target, value.dump(), why)) return true;
+    if (bytes.size() > kMaxFileBytes) {
+        why = std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
+              " that are read back";
+    } else {
+        const engine::files::WriteResult w = engine::files::replaceFile(target, bytes);
+        if (w.ok) return true;
+        why = w.reason;
+    }
     engine::console::print("FILE NOT SAVED: " + target.string() + " (" + why + ")");
     return false;
 }
@@ -329,7 +247,11 @@ Json getStoreData() {
         }
         return held->record;
     case Outcome::Undecodable:
-        setAsideCorrupt(d.reason);
+        if (isHeld(path)) return held->record;
+        if (!setAsideCorrupt(d.reason)) {
+            held = HeldRecord{path, initialRecord()};
+            return held->record;
+        }
         break;
     case Outcome::Missing:
         break;

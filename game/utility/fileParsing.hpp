@@ -23,12 +23,12 @@ void load();
 // regular files of at most a few megabytes, nested at most 32 levels deep, are decoded.
 // Without a directory the documents directory is used.
 std::optional<Json> loadData(const std::string& file, const std::optional<std::filesystem::path>& dir = {});
-// Writes the value to the documents directory. The write goes to a temporary file in the same
-// directory, is flushed to disk and then renamed over the old file, so a failure at any point
-// leaves the previous content whole; the folder is flushed after the rename. When the folder
-// refuses the temporary file but the file itself is writable, the file is rewritten in place
-// (flushed). Returns false, with one console line naming the file and the reason, when the
-// save fails.
+// Writes the value to the documents directory through engine::files::replaceFile: a temporary
+// file renamed over the old one, or, in a folder that refuses new files, the file rewritten in
+// place without ever holding less than its old content; only regular files inside the folder
+// are written. Whole numbers are written as whole numbers, and a value whose text would be
+// larger than loadData reads is not written at all. Returns false, with one console line
+// naming the file and the reason, when the save fails; the old content then stays.
 bool saveData(const Json& value, const std::string& file);
 bool getIfFileExists(const std::string& file, const std::optional<std::filesystem::path>& dir = {});
 
@@ -36,8 +36,9 @@ bool getIfStoreDataExists();
 void cacheInitialStoreData();
 // The record, created first when there is none. A record that cannot be decoded (or is too
 // large) is moved aside (as "userShopData.json.corrupt") and replaced by a fresh one. A record
-// that exists but cannot be read is never overwritten: one console line, and the game plays
-// on with a fresh record held in memory, which saveShopData updates instead of the file.
+// that exists but cannot be read, or cannot be decoded and cannot be moved aside, is never
+// overwritten: one console line, and the game plays on with a fresh record held in memory,
+// which saveShopData updates instead of the file.
 Json getStoreData();
 Json getUserData();
 bool saveShopData(const Json& record);

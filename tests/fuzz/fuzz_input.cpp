@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto script = engine::platform::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size),
                                                        error, setup.runtime->frameMs());
     if (!script) return 0;
-    // Every action is delivered, a frame at a time, in at most a few hundred frames.
+    // Played as the game plays it, an action or a drag's move at each frame that comes, for the
+    // first 15 s of game time: a script's cost is its lines, however long its drags last.
     auto& rt = *setup.runtime;
-    const double step = script->endMs() / 200 + rt.frameMs();
-    for (double t = 0; t <= script->endMs() + step; t += step) {
-        script->queueDue(rt.input(), t);
+    constexpr int kFrames = 450;
+    for (int i = 0; i < kFrames && !script->finished(); ++i) {
+        script->queueDue(rt.input(), i * rt.frameMs());
         rt.frame();
     }
     return 0;

@@ -5,9 +5,12 @@
 #include "main/globals.hpp"
 #include "utility/fileParsing.hpp"
 
+#include <csignal>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +65,36 @@ private:
 #define SKIP_WITHOUT_RIGHTS(guard)                                                                           \
     if (!(guard).ok())                                                                                       \
     GTEST_SKIP() << "running as root and cannot drop to an unprivileged user: file modes do not bind"
+
+// Writes beyond `bytes` fail with EFBIG (as a full disk fails with ENOSPC) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// A record at this level with the first `prizes` prizes owned, as the game writes it.
+std::string recordText(int level, int prizes) {
+    nlohmann::json r = nlohmann::json::object();
+    r["credits"] = 200;
+    r["currentLevel"] = level;
+    for (int n = 1; n <= 98; ++n)
+        r["prize" + std::to_string(n)] = {{"awarded", n <= prizes}};
+    return r.dump();
+}
 
 } // namespace
 
@@ -215,5 +248,142 @@ TEST_F(RecordSafety, TheLevelNeverGoesDown) {
         fileParsing::incrementLevel();
         EXPECT_EQ(fileParsing::getUserData()["currentLevel"].dump(), c.savedAfterAWin);
         EXPECT_EQ(fileParsing::getUserData()["keep"], 1);
+    }
+}
+
+TEST_F(RecordSafety, AnUndecodableRecordThatCannotBeMovedAsideIsNeverOverwritten) {
+    // One stray byte spoils a level-9 record with 30 prizes, in a folder that takes no new
+    // files (so it cannot be set aside) while the record itself is writable.
+    const std::string spoilt = recordText(9, 30) + "x";
+    writeFile(record(), spoilt);
+    ::chmod(record().c_str(), 0666);
+    ::chmod(documents.c_str(), 0555);
+    int level = 0;
+    std::vector<std::string> lines;
+    {
+        WithoutRights guard;
+        SKIP_WITHOUT_RIGHTS(guard);
+        engine::console::Capture cap;
+        EXPECT_EQ(fileParsing::getUserLevel(), 1);
+        fileParsing::incrementLevel();
+        EXPECT_TRUE(fileParsing::awardRandomPrize());
+        level = fileParsing::getUserLevel();
+        lines = cap.lines();
+    }
+    EXPECT_EQ(level, 2); // played on in memory
+    EXPECT_EQ(readFile(record()), spoilt);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(
+        lines[0].rfind("PLAYER RECORD CANNOT BE DECODED (not valid JSON) AND CANNOT BE MOVED ASIDE: ", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find("playing on with a fresh record that is not saved over it"), std::string::npos);
+}
+
+TEST_F(RecordSafety, AnInPlaceSaveThatDoesNotFitKeepsTheOldRecord) {
+    const std::string old = recordText(9, 30);
+    writeFile(record(), old);
+    ::chmod(record().c_str(), 0666);
+    ::chmod(documents.c_str(), 0555);
+    int level = 0;
+    std::vector<std::string> lines;
+    {
+        WithoutRights guard;
+        SKIP_WITHOUT_RIGHTS(guard);
+        engine::console::Capture cap;
+        {
+            // Level 10 takes one byte more than the disk has room for.
+            FileSizeLimit full(old.size());
+            fileParsing::incrementLevel();
+        }
+        level = fileParsing::getUserLevel();
+        lines = cap.lines();
+    }
+    EXPECT_EQ(readFile(record()), old);
+    EXPECT_EQ(level, 9);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("FILE NOT SAVED: " + record().string() + " (Permission denied; in place: ", 0),
+              0u)
+        << lines[0];
+
+    // A shorter record written in place leaves nothing of the longer one behind it.
+    writeFile(record(), recordText(1000, 30));
+    {
+        WithoutRights guard;
+        fileParsing::saveShopData(nlohmann::json::parse(recordText(7, 2)));
+    }
+    EXPECT_EQ(readFile(record()), recordText(7, 2));
+}
+
+TEST_F(RecordSafety, ASaveNeverWritesWhatTheLoaderRefuses) {
+    // Whole numbers stay whole: 1e14 must not come back as "100000000000000.0".
+    writeFile(record(), "{\"currentLevel\": 9, \"a\": 1e14, \"b\": -3.0, \"c\": 2.5, \"d\": 1e300}");
+    fileParsing::incrementLevel();
+    EXPECT_EQ(readFile(record()),
+              "{\"a\":100000000000000,\"b\":-3,\"c\":2.5,\"currentLevel\":10,\"d\":1e+300}");
+
+    // A record the game reads (1.5 MB) that would be written back past the 4 MB it reads: the
+    // saves of a win are refused and the record stays as it was.
+    std::string big = "{\"currentLevel\": 9, \"n\": [1e15";
+    for (int i = 0; i < 300000; ++i)
+        big += ",1e15";
+    big += "]}";
+    writeFile(record(), big);
+    engine::console::Capture cap;
+    fileParsing::incrementLevel();
+    EXPECT_TRUE(fileParsing::awardRandomPrize());
+    EXPECT_EQ(fileParsing::getUserLevel(), 9);
+    EXPECT_EQ(readFile(record()), big);
+    EXPECT_FALSE(fs::exists(documents / "userShopData.json.corrupt"));
+    ASSERT_EQ(cap.lines().size(), 2u);
+    for (const std::string& line : cap.lines()) {
+        EXPECT_EQ(line.rfind("FILE NOT SAVED: " + record().string() + " (", 0), 0u) << line;
+        EXPECT_NE(line.find("more than the 4194304 that are read back"), std::string::npos) << line;
+    }
+}
+
+TEST_F(RecordSafety, OnlyRegularFilesInsideTheFolderAreWritten) {
+    const fs::path outside = testing_support::freshDir("outside") / "victim";
+    struct Case {
+        const char* what;
+        bool readOnlyFolder;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link at the temporary name", false,
+         [&] { fs::create_symlink(outside, record().string() + ".tmp"); }},
+        {"a record that links outside", false, [&] { fs::create_symlink(outside, record()); }},
+        {"a record that links outside, written in place", true,
+         [&] { fs::create_symlink(outside, record()); }},
+        {"a record with a hard link outside, written in place", true,
+         [&] { fs::create_hard_link(outside, record()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::chmod(documents.c_str(), 0755);
+        fs::remove_all(documents);
+        fs::create_directories(documents);
+        const std::string precious = recordText(5, 3);
+        writeFile(outside, precious);
+        ::chmod(outside.c_str(), 0666);
+        c.plant();
+        if (!fs::exists(fs::symlink_status(record()))) writeFile(record(), recordText(5, 3));
+        if (c.readOnlyFolder) ::chmod(documents.c_str(), 0555);
+        {
+            // A folder's modes bind only without root's rights.
+            std::optional<WithoutRights> guard;
+            if (c.readOnlyFolder) {
+                guard.emplace();
+                SKIP_WITHOUT_RIGHTS(*guard);
+            }
+            engine::console::Capture cap;
+            fileParsing::incrementLevel();
+        }
+        EXPECT_EQ(readFile(outside), precious);
+        if (!c.readOnlyFolder) {
+            // The save went to a regular file of the folder's own.
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record())));
+            EXPECT_EQ(fileParsing::getUserLevel(), 6);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(record().string() + ".tmp")));
+        }
     }
 }

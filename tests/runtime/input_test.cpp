@@ -3,6 +3,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputScript.hpp"
+#include "heap.hpp"
 #include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,44 @@ TEST(InputScript, ActionsArriveAtTheFramesOfTheirTimes) {
         EXPECT_NEAR(byFrame[i].second.x, want[i].second.x, 1e-6) << i;
         EXPECT_NEAR(byFrame[i].second.y, want[i].second.y, 1e-6) << i;
     }
+}
+
+TEST(InputScript, LongDragsCostTheirLinesNotTheirFramesAndInterleaveByTime) {
+    // Ten drags of an hour each are 1,080,000 moves: a script must not hold them all.
+    std::string hour;
+    for (int i = 0; i < 10; ++i)
+        hour += "0 drag 1 1 2 2 3600000\n";
+    std::string error;
+    const std::size_t before = testing_support::heapBytes();
+    auto longScript = InputScript::parse(hour, error, kFrameMs);
+    ASSERT_TRUE(longScript) << error;
+    EXPECT_LT(testing_support::heapBytes() - before, std::size_t{1} << 20);
+    EXPECT_EQ(longScript->endMs(), 3600000);
+
+    // Two drags that overlap, and a touch written at the time of a move: by frame, and within
+    // a frame in the order of the lines.
+    auto s = InputScript::parse("0 drag 0 0 90 0 100\n"
+                                "33.4 drag 500 0 530 0 33.3\n"
+                                "66.7 move 7 7\n",
+                                error, kFrameMs);
+    ASSERT_TRUE(s) << error;
+    std::vector<std::pair<int, std::string>> got;
+    struct Sink {
+        std::vector<std::pair<int, std::string>>* got;
+        int frame = 0;
+    } sink{&got};
+    s->onQueued = [&sink](const InputScript::Action& a) {
+        sink.got->push_back({sink.frame, std::string(engine::phaseName(a.phase)) + " " +
+                                             std::to_string(static_cast<int>(std::lround(a.x)))});
+    };
+    auto rt = testing_support::makeRuntime();
+    for (; sink.frame < 6; ++sink.frame)
+        s->queueDue(rt->input(), sink.frame * kFrameMs);
+    EXPECT_TRUE(s->finished());
+    const std::vector<std::pair<int, std::string>> want{{0, "began 0"},  {1, "moved 30"},  {2, "began 500"},
+                                                        {2, "moved 60"}, {3, "moved 530"}, {3, "ended 530"},
+                                                        {3, "moved 7"},  {3, "moved 90"},  {3, "ended 90"}};
+    EXPECT_EQ(got, want);
 }
 
 TEST(InputScript, BadLinesAreNamedByNumber) {

@@ -1,11 +1,13 @@
 #pragma once
-// Reading small data files (records, layouts, input scripts) without trusting what is on the
-// disk: only regular files are opened (a FIFO would block the start, a device such as
-// /dev/zero would never end), and nothing larger than the caller's limit is read.
+// Reading and writing small data files (records, layouts, input scripts, images, sounds)
+// without trusting what is on the disk: only regular files are opened (a FIFO would block the
+// start, a device such as /dev/zero would never end), and nothing larger than the caller's
+// limit is read.
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine::files {
 
@@ -23,5 +25,23 @@ struct ReadResult {
 };
 
 ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
+// At most the first `headBytes` of a regular file (fewer when it is shorter), under the same
+// rules; `maxBytes` still refuses a file too large to be what the caller reads.
+ReadResult readRegularFileHead(const std::filesystem::path& file, std::size_t headBytes,
+                               std::size_t maxBytes);
+
+struct WriteResult {
+    bool ok = false;
+    std::string reason; // why, when not ok
+};
+
+// Replaces the content of `file` with `bytes`, so that a failure at any point leaves the old
+// content whole. The bytes go to "FILE.tmp" beside it (created afresh, exclusively, never
+// through a link), are flushed to the disk and renamed over the file; the folder is flushed
+// after. When the folder refuses new files but the file itself is writable, the file is
+// rewritten in place: only a regular file with no other name, never through a link, with room
+// reserved for the new bytes before any is written, shrunk last, and put back as it was when a
+// write fails. Only regular files in the file's own folder are ever written.
+WriteResult replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace engine::files

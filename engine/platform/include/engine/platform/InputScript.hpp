@@ -17,6 +17,9 @@
 //
 // An action is queued before the first frame that starts at or after its time, so it is
 // delivered at that frame's input step. Frame n (from 1) starts at (n - 1) * frameMs.
+//
+// A drag is kept as its one line and its moves are worked out as their frames come, so a
+// script holds no more than its lines, however long its drags last.
 
 #include "engine/Input.hpp"
 
@@ -25,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine::platform {
@@ -47,16 +51,35 @@ public:
 
     // Queues every action due at the frame that starts at nowMs.
     void queueDue(Input& input, double nowMs);
-    bool finished() const { return next_ >= actions_.size(); }
+    bool finished() const { return due_.empty(); }
+    // Whether the script holds no action at all.
+    bool empty() const { return lines_.empty(); }
     // Time of the last action (0 for an empty script).
-    double endMs() const { return actions_.empty() ? 0 : actions_.back().timeMs; }
-    const std::vector<Action>& actions() const { return actions_; }
+    double endMs() const { return endMs_; }
     // Called with every action as it is queued.
     std::function<void(const Action&)> onQueued;
 
 private:
-    std::vector<Action> actions_; // in time order
-    size_t next_ = 0;
+    // One line of the file: a single action, a tap (down and up at one point), or a drag
+    // (down, a move per frame, the last move and up at its end).
+    struct Line {
+        enum class Kind { Single, Tap, Drag } kind = Kind::Single;
+        double timeMs = 0;
+        Phase phase = Phase::Began; // of a single action
+        double x = 0, y = 0;
+        double x2 = 0, y2 = 0, durationMs = 0; // a drag's end and length
+        int moves = 0;                         // a drag's moves before its last one
+        int next = 0;                          // how many of its actions are queued
+    };
+    int actionCount(const Line& l) const;
+    Action action(const Line& l, int k) const;
+
+    std::vector<Line> lines_; // in file order
+    // The lines with actions still to come, keyed by the time of the next one and then by file
+    // order (a min-heap), so that actions of one time keep the order they were written in.
+    std::vector<std::pair<double, std::size_t>> due_;
+    double frameMs_ = 0;
+    double endMs_ = 0;
 };
 
 } // namespace engine::platform
