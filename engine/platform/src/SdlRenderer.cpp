@@ -573,15 +573,16 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
         if (w <= 0 || h <= 0) return;
         const bool stretch = w != pic->w || h != pic->h;
         if (stretch && static_cast<long long>(w) * h > wholeStretchTargets * px_.w * px_.h) {
-            // Drawn far larger than the target: clipped first, and only the part on the target
-            // is stretched, so that a frame's memory stays bounded by the target's size.
-            const int x0 = std::max(0, x), y0 = std::max(0, y);
-            const int x1 = std::min(px_.w, x + w), y1 = std::min(px_.h, y + h);
+            // Drawn far larger than the target: clipped first (to the part of the target being
+            // drawn), and only that part is stretched, so that a frame's memory stays bounded
+            // by the target's size.
+            const int x0 = std::max(origin_.x, x), y0 = std::max(origin_.y, y);
+            const int x1 = std::min(origin_.x + dst_.w, x + w), y1 = std::min(origin_.y + dst_.h, y + h);
             if (x0 >= x1 || y0 >= y1) return;
             soft::Pixels part = scratch(x1 - x0, y1 - y0);
             if (!part.data) return;
             soft::stretchPart(pic->view(), w, h, x0 - x, y0 - y, part, !pic->nearest);
-            soft::blit(px_, x0, y0, part, soft::Runs(part), mod);
+            soft::blit(dst_, x0 - origin_.x, y0 - origin_.y, part, soft::Runs(part), mod);
             return;
         }
         Picture* src = pic;
