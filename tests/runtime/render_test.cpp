@@ -303,6 +303,16 @@ void ChangeTest::everyChange(bool partial) {
         {"a move", [&] { red->x += 60; }},
         {"a turn under a translucent one", [&] { blue->rotation = 10; }},
         {"a translucent one turning", [&] { veil->rotation = 75; }},
+        // The same object changing render after render: what stood still under it comes from
+        // the underlay from the second on.
+        {"it turns on", [&] { veil->rotation = 80; }},
+        {"and on", [&] { veil->rotation = 85; }},
+        {"and on over a change below it",
+         [&] {
+             veil->rotation = 90;
+             blue->x -= 5;
+         }},
+        {"and on again", [&] { veil->rotation = 95; }},
         {"a tint", [&] { red->setFillColor(0, 1, 0); }},
         {"a parent's turn", [&] { g->rotation = 90; }},
         {"a parent's scale", [&] { g->setScale(0.5, 0.5); }},

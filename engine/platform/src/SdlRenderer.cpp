@@ -283,9 +283,25 @@ void SdlRenderer::renderPixels(const Group& stage) {
     const SDL_Rect whole{0, 0, outW_, outH_};
     const bool partial = redrawChangesOnly && lastValid_ && !physicsOverlay && outW_ == lastW_ &&
                          outH_ == lastH_ && clear == lastClear_;
-    if (!partial || !changedRects(drawnRects_)) drawnRects_.assign(1, whole);
+    const bool parts = partial && changedRects(drawnRects_);
+    if (!parts) drawnRects_.assign(1, whole);
+    // The objects under the first one that changed stood still: drawn once into the underlay,
+    // they come back from it by a copy (the map under its spinning wheel). Made when the same
+    // objects have stood still under changes on two renders in a row.
+    base_ = 0;
+    if (parts) {
+        const size_t still = unchangedPrefix();
+        if (still > 0 && underlayMatches(still)) {
+            base_ = still;
+        } else if (still > 0 && still == lastStill_ && makeUnderlay(still, clear)) {
+            base_ = still;
+        }
+        lastStill_ = still;
+    } else {
+        lastStill_ = 0;
+    }
     for (const SDL_Rect& r : drawnRects_)
-        drawPart(r, clear);
+        drawRegion(r, clear);
     dst_ = px_;
     origin_ = {0, 0};
     if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
@@ -301,6 +317,36 @@ void SdlRenderer::renderPixels(const Group& stage) {
     lastW_ = outW_;
     lastH_ = outH_;
     lastClear_ = clear;
+}
+
+size_t SdlRenderer::unchangedPrefix() const {
+    size_t n = 0;
+    while (n < items_.size() && n < lastItems_.size() && items_[n].object == lastItems_[n].object &&
+           items_[n].keyLen == lastItems_[n].keyLen &&
+           std::memcmp(itemKeys_.data() + items_[n].keyAt, lastItemKeys_.data() + lastItems_[n].keyAt,
+                       items_[n].keyLen) == 0)
+        ++n;
+    return n;
+}
+
+bool SdlRenderer::underlayMatches(size_t count) const {
+    if (!underlay_ || underlay_->w != outW_ || underlay_->h != outH_ || count != underCount_) return false;
+    const size_t bytes = count == items_.size() ? itemKeys_.size() : items_[count].keyAt;
+    return underKey_.size() == bytes && std::memcmp(underKey_.data(), itemKeys_.data(), bytes) == 0;
+}
+
+bool SdlRenderer::makeUnderlay(size_t count, std::uint32_t clear) {
+    if (!underlay_ || underlay_->w != outW_ || underlay_->h != outH_)
+        underlay_.reset(SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!underlay_) return false;
+    // Drawn as the target would be, with only the objects below count.
+    const soft::Pixels target = px_;
+    px_ = soft::view(underlay_.get());
+    drawPart({0, 0, outW_, outH_}, clear, 0, count);
+    px_ = target;
+    underCount_ = count;
+    underKey_.assign(itemKeys_, 0, count == items_.size() ? itemKeys_.size() : items_[count].keyAt);
+    return true;
 }
 
 bool SdlRenderer::changedRects(std::vector<SDL_Rect>& out) const {
@@ -382,20 +428,87 @@ bool SdlRenderer::changedRects(std::vector<SDL_Rect>& out) const {
     return true;
 }
 
-void SdlRenderer::drawPart(const SDL_Rect& r, std::uint32_t clear) {
+void SdlRenderer::drawRegion(const SDL_Rect& r, std::uint32_t clear) {
+    // The topmost opaque picture that hides a good share of r (a panel over the screen below):
+    // inside it nothing under it is drawn, around it the bands are drawn as usual.
+    const size_t n = items_.size();
+    const Item* hider = nullptr;
+    for (size_t i = n; i-- > base_ && !hider;) {
+        SDL_Rect in;
+        const Item& it = items_[i];
+        if (it.cover.w > 0 && SDL_IntersectRect(&it.cover, &r, &in) && area(in) * 4 >= area(r) &&
+            area(in) >= 64 * 64)
+            hider = &it;
+    }
+    SDL_Rect in;
+    if (!hider || !SDL_IntersectRect(&hider->cover, &r, &in) || contains(hider->cover, r)) {
+        drawPart(r, clear, base_, n);
+        return;
+    }
+    drawPart(in, clear, base_, n);
+    const SDL_Rect bands[4] = {{r.x, r.y, r.w, in.y - r.y},
+                               {r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h},
+                               {r.x, in.y, in.x - r.x, in.h},
+                               {in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h}};
+    for (const SDL_Rect& b : bands)
+        if (b.w > 0 && b.h > 0) drawPart(b, clear, base_, n);
+}
+
+void SdlRenderer::drawPart(const SDL_Rect& r, std::uint32_t clear, size_t from, size_t to) {
     dst_ = {px_.row(r.y) + r.x, r.w, r.h, px_.pitch};
     origin_ = {r.x, r.y};
-    const Item* first = nullptr;
-    for (const Item& it : items_)
-        if (overlaps(it.box, r)) {
-            first = &it;
+    // What the last object covering all of r hides is not drawn (nor cleared).
+    bool covered = false;
+    for (size_t i = to; i-- > from;)
+        if (contains(items_[i].cover, r)) {
+            from = i;
+            covered = true;
             break;
         }
-    if (!first || !contains(first->cover, r))
-        for (int y = 0; y < dst_.h; ++y)
-            std::fill(dst_.row(y), dst_.row(y) + dst_.w, clear);
-    for (const Item& it : items_)
-        if (overlaps(it.box, r)) drawItem(it);
+    if (!covered) {
+        if (from > 0) {
+            // Everything below from stood still: it comes from the underlay.
+            const soft::Pixels under = soft::view(underlay_.get());
+            for (int y = 0; y < dst_.h; ++y)
+                std::memcpy(dst_.row(y), under.row(r.y + y) + r.x, static_cast<size_t>(r.w) * 4);
+        } else {
+            for (int y = 0; y < dst_.h; ++y)
+                std::fill(dst_.row(y), dst_.row(y) + dst_.w, clear);
+        }
+    }
+    for (size_t i = from; i < to; ++i)
+        if (overlaps(items_[i].box, r)) drawItem(items_[i]);
+}
+
+const SDL_Rect& SdlRenderer::core(Picture& p) {
+    if (p.coreFound) return p.core;
+    p.coreFound = true;
+    const soft::Runs& rs = runs(p);
+    if (rs.opaque()) {
+        p.core = {0, 0, p.w, p.h};
+        return p.core;
+    }
+    // The opaque run through the middle of the middle row, grown up and down while every row
+    // is opaque across it: the inside of a panel, a card, a framed background.
+    auto opaqueSpan = [&](int y, int x0, int x1) {
+        for (const soft::Runs::Run* run = rs.begin(y); run != rs.end(y); ++run)
+            if (run->opaque && run->x <= x0 && run->x + run->len >= x1) return true;
+        return false;
+    };
+    const int cy = p.h / 2, cx = p.w / 2;
+    if (p.h <= 0 || p.w <= 0) return p.core;
+    for (const soft::Runs::Run* run = rs.begin(cy); run != rs.end(cy); ++run) {
+        if (!run->opaque || run->x > cx || run->x + run->len <= cx) continue;
+        const int x0 = run->x, x1 = run->x + run->len;
+        int y0 = cy, y1 = cy + 1;
+        while (y0 > 0 && opaqueSpan(y0 - 1, x0, x1))
+            --y0;
+        while (y1 < p.h && opaqueSpan(y1, x0, x1))
+            ++y1;
+        p.core = {x0, y0, x1 - x0, y1 - y0};
+        break;
+    }
+    return p.core;
 }
 
 void SdlRenderer::drawItem(const Item& it) {
@@ -541,11 +654,23 @@ void SdlRenderer::measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Co
     if (x0 >= x1 || y0 >= y1) return;
     it.box = {x0, y0, x1 - x0, y1 - y0};
     // An opaque picture blitted upright at full alpha (tinted or not, stretched or not) leaves
-    // nothing of what was under it.
-    if (pic && col.a == 255 && upright(s) && s.a > 0 && s.d > 0 && runs(*pic).opaque()) {
+    // nothing of what was under it; a picture with an opaque core, nothing under the core
+    // (less a source pixel at its edges, which a smooth stretch blends with its neighbours).
+    if (pic && col.a == 255 && upright(s) && s.a > 0 && s.d > 0) {
         const SDL_FRect f = screenRect(s, r);
-        it.cover = {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w),
-                    static_cast<int>(f.h)};
+        const int x = static_cast<int>(f.x), y = static_cast<int>(f.y);
+        const int w = static_cast<int>(f.w), h = static_cast<int>(f.h);
+        const SDL_Rect& c = core(*pic);
+        if (c.w == pic->w && c.h == pic->h) {
+            it.cover = {x, y, w, h};
+        } else if (c.w > 2 && c.h > 2 && w > 0 && h > 0) {
+            const double kx = static_cast<double>(w) / pic->w, ky = static_cast<double>(h) / pic->h;
+            const int cx0 = x + static_cast<int>(std::ceil((c.x + 1) * kx)) + 1;
+            const int cy0 = y + static_cast<int>(std::ceil((c.y + 1) * ky)) + 1;
+            const int cx1 = x + static_cast<int>(std::floor((c.x + c.w - 1) * kx)) - 1;
+            const int cy1 = y + static_cast<int>(std::floor((c.y + c.h - 1) * ky)) - 1;
+            if (cx1 > cx0 && cy1 > cy0) it.cover = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+        }
     }
 }
 

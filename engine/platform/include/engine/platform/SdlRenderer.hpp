@@ -82,6 +82,7 @@ public:
     void invalidate() {
         key_.invalidate();
         lastValid_ = false;
+        underCount_ = 0;
     }
     // The rectangles of the target the last render drew (in the target's pixels); the whole
     // target when it drew everything.
@@ -124,6 +125,9 @@ private:
         Texture texture;
         Surface pixels;
         std::unique_ptr<soft::Runs> runs; // made on the first blit
+        // A large rectangle of opaque pixels (source pixels; empty: none), found once.
+        SDL_Rect core{0, 0, 0, 0};
+        bool coreFound = false;
         int w = 0, h = 0;
         bool nearest = false; // sampled without smoothing (the placeholder)
         size_t bytes = 0;
@@ -164,8 +168,17 @@ private:
     void renderPixels(const Group& stage);
     // The rectangles that changed since the last render; false when drawing everything is better.
     bool changedRects(std::vector<SDL_Rect>& out) const;
-    // Clears (unless covered) and draws the part r of the target.
-    void drawPart(const SDL_Rect& r, std::uint32_t clear);
+    // Draws the part r of the target, split around the opaque picture that hides most of it.
+    void drawRegion(const SDL_Rect& r, std::uint32_t clear);
+    // Clears (or copies from the underlay when from is past 0; neither when covered) and draws
+    // the objects [from, to) on the part r of the target, from the last one covering it all.
+    void drawPart(const SDL_Rect& r, std::uint32_t clear, size_t from, size_t to);
+    // How many objects from the bottom are what they were on the last render.
+    size_t unchangedPrefix() const;
+    // Whether the underlay holds the first count objects as they are now.
+    bool underlayMatches(size_t count) const;
+    bool makeUnderlay(size_t count, std::uint32_t clear);
+    const SDL_Rect& core(Picture& p);
     void drawItem(const Item& it);
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha);
     void drawOutlines(const std::vector<BodyOutline>& outlines);
@@ -232,6 +245,10 @@ private:
     int lastW_ = 0, lastH_ = 0;
     std::uint32_t lastClear_ = 0;
     std::vector<SDL_Rect> drawnRects_;
+    // The objects that stood still under the changes, drawn alone (see renderPixels).
+    Surface underlay_;
+    size_t underCount_ = 0, lastStill_ = 0, base_ = 0;
+    std::string underKey_;
     std::uint64_t drawn_ = 0, skipped_ = 0;
 };
 
