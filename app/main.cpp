@@ -49,6 +49,7 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;
     platform::DrawPath drawPath = platform::DrawPath::Auto;
     bool stretch = false;
+    bool reportFirstFrame = false;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
@@ -77,6 +78,8 @@ void usage(std::ostream& out) {
            "                      rasterizer such as llvmpipe), gpu, software\n"
            "  --stretch           fill the whole window, stretching the picture on each axis,\n"
            "                      instead of keeping its proportions\n"
+           "  --report-first-frame  print FIRST FRAME SHOWN the moment the window first shows a\n"
+           "                      frame (for start-up measurements)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
            "                      first network's loads fail), fail-all\n"
@@ -134,6 +137,8 @@ std::optional<Options> parse(int argc, char** argv) {
             o.physicsDebug = true;
         } else if (a == "--stretch") {
             o.stretch = true;
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
@@ -352,7 +357,17 @@ int main(int argc, char** argv) {
             platform::LoopOptions lo;
             lo.frames = opt->frames.value_or(0);
             lo.beforeFrame = queue;
+            if (opt->reportFirstFrame)
+                lo.afterDraw = [reported = false](double) mutable {
+                    if (reported) return;
+                    reported = true;
+                    std::fputs("FIRST FRAME SHOWN\n", stdout);
+                    std::fflush(stdout);
+                };
             platform::runWindowed(runtime, *window, mapper, lo);
+            // Gone from the screen at once; what follows (the screenshot, the dump, closing
+            // the audio device) happens behind it.
+            SDL_HideWindow(window->sdl());
         }
 
         if (opt->screenshot) {

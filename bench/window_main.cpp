@@ -2,14 +2,18 @@
 //   pea_bench_window bare FRAMES             a bare SDL2 program: SDL's renderer, SDL_ttf,
 //                                            SDL_mixer and a Box2D world, presenting one
 //                                            full-window texture and a text per frame
-//   pea_bench_window game SCREEN FRAMES      the game in its window: menu, map (the wheel
+//   pea_bench_window game SCREEN FRAMES [spin]
+//                                            the game in its window: menu, map (the wheel
 //                                            turning every frame) or pinball (the scripted
-//                                            flipping player)
+//                                            flipping player); spin: driven by the old loop,
+//                                            which polled events through the last 2 ms of
+//                                            each frame instead of sleeping to it
 // Both open a window of the game's default size, run FRAMES frames at 30 per second and print
 // "PRESENTED" (flushed) after their first present, then one line
-//   cpu_us_per_frame=N peak_kb=N frames=N
+//   cpu_us_per_frame=N peak_kb=N frames=N jitter_sd_ms=N jitter_max_ms=N
 // with the CPU time of every thread of the process per frame over all but the first ten
-// frames, and the process's peak resident memory.
+// frames, the process's peak resident memory, and how far the intervals between presents
+// stray from the frame time (standard deviation and largest).
 
 #include "benchRuntime.hpp"
 #include "config/config.hpp"
@@ -64,9 +68,19 @@ void presented() {
     std::fflush(stdout);
 }
 
-void report(double cpu, long frames) {
+void report(double cpu, long frames, const std::vector<double>& presents) {
     const long measured = std::max(1L, frames - kSkipFrames);
-    std::printf("cpu_us_per_frame=%.1f peak_kb=%ld frames=%ld\n", 1000 * cpu / measured, peakKb(), frames);
+    double sum = 0, sum2 = 0, most = 0;
+    int n = 0;
+    for (size_t i = kSkipFrames + 1; i < presents.size(); ++i, ++n) {
+        const double off = presents[i] - presents[i - 1] - 1000.0 / 30;
+        sum += off;
+        sum2 += off * off;
+        most = std::max(most, std::abs(off));
+    }
+    const double sd = n > 1 ? std::sqrt(std::max(0.0, sum2 / n - (sum / n) * (sum / n))) : 0;
+    std::printf("cpu_us_per_frame=%.1f peak_kb=%ld frames=%ld jitter_sd_ms=%.3f jitter_max_ms=%.3f\n",
+                1000 * cpu / measured, peakKb(), frames, sd, most);
 }
 
 std::pair<int, int> defaultWindowSize() {
@@ -107,6 +121,7 @@ int bare(long frames) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) * 1000 / freq; };
     double next = now(), cpu0 = 0;
+    std::vector<double> presents;
     for (long f = 0; f < frames; ++f) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -118,13 +133,14 @@ int bare(long frames) {
             SDL_RenderCopy(r, text, nullptr, &dst);
         }
         SDL_RenderPresent(r);
+        presents.push_back(now());
         if (f == 0) presented();
         if (f + 1 == kSkipFrames) cpu0 = cpuMs();
         next += 1000.0 / 30;
         const double wait = next - now();
         if (wait > 0) SDL_Delay(static_cast<Uint32>(wait));
     }
-    report(cpuMs() - cpu0, frames);
+    report(cpuMs() - cpu0, frames, presents);
     if (text) SDL_DestroyTexture(text);
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
@@ -136,9 +152,23 @@ int bare(long frames) {
     return 0;
 }
 
-int gameRun(const std::string& screen, long frames) {
-    namespace platform = engine::platform;
-    auto rt = bench::gameRuntime("window-" + screen, 7);
+namespace platform = engine::platform;
+
+// The loop as it was: SDL_Delay to a millisecond before the frame, then polling events until
+// it is due.
+long runSpinning(engine::Runtime& rt, platform::Window& window, platform::InputMapper& input,
+                 const platform::LoopOptions& options) {
+    platform::WindowLoop loop(rt, window, input, options);
+    while (loop.step()) {
+        const double wait = loop.msToNextFrame();
+        if (wait > 2) SDL_Delay(static_cast<Uint32>(wait - 1));
+    }
+    return loop.frames();
+}
+
+int gameRun(const std::string& screen, long frames, bool spin) {
+    auto rt = bench::gameRuntime("window-" + screen, 7,
+                                 std::make_unique<platform::MixerAudio>(PEA_BENCH_RESOURCES));
     auto fonts = std::make_shared<platform::FontLibrary>(PEA_BENCH_RESOURCES);
     fonts->install();
     platform::WindowOptions o;
@@ -189,12 +219,15 @@ int gameRun(const std::string& screen, long frames) {
     };
     long drawn = 0;
     double cpu0 = 0;
-    lo.afterDraw = [&](double) {
+    std::vector<double> presents;
+    lo.afterDraw = [&](double wallMs) {
+        presents.push_back(wallMs);
         if (++drawn == 1) presented();
         if (drawn == kSkipFrames) cpu0 = cpuMs();
     };
-    const long ran = platform::runWindowed(*rt, *window, mapper, lo);
-    report(cpuMs() - cpu0, ran);
+    const long ran =
+        spin ? runSpinning(*rt, *window, mapper, lo) : platform::runWindowed(*rt, *window, mapper, lo);
+    report(cpuMs() - cpu0, ran, presents);
     rt->setRenderer(nullptr);
     rt.reset();
     game::installRuntime(nullptr);
@@ -205,7 +238,8 @@ int gameRun(const std::string& screen, long frames) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "bare") == 0) return bare(std::atol(argv[2]));
-    if (argc == 4 && std::strcmp(argv[1], "game") == 0) return gameRun(argv[2], std::atol(argv[3]));
-    std::fprintf(stderr, "usage: pea_bench_window bare FRAMES | game menu|map|pinball FRAMES\n");
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "game") == 0)
+        return gameRun(argv[2], std::atol(argv[3]), argc == 5 && std::strcmp(argv[4], "spin") == 0);
+    std::fprintf(stderr, "usage: pea_bench_window bare FRAMES | game menu|map|pinball FRAMES [spin]\n");
     return 2;
 }
