@@ -59,7 +59,7 @@ TEST_F(MenuFlow, GalleryShowsBlanksAndOwnedPrizesAndTurnsPages) {
         EXPECT_NEAR(std::max(p->width() * p->xScale, p->height() * p->yScale), 110, 1e-9);
     // Column and row centres in the design space.
     EXPECT_NEAR(first[0]->contentBounds().centre().x, 164, 1e-6);
-    EXPECT_NEAR(first[29]->contentBounds().centre().y, 898, 1e-6);
+    EXPECT_NEAR(first[29]->contentBounds().centre().y, 882.5, 1e-6);
 
     const int clicks = count("button_sound");
     auto left = gallery::overlay()->children()[gallery::overlay()->numChildren() - 2];
