@@ -208,7 +208,8 @@ fs::path defaultResources() {
 
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
-    fs::path p = pref ? fs::path(pref) : fs::current_path() / "prize-egg-arcade-data";
+    std::error_code ec;
+    fs::path p = pref ? fs::path(pref) : fs::current_path(ec) / "prize-egg-arcade-data";
     SDL_free(pref);
     return p;
 }
@@ -246,11 +247,14 @@ int main(int argc, char** argv) {
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
-    if (!fs::is_directory(cfg.platform.resourceDir)) {
-        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir << "\n";
+    // A link loop or a name too long is a folder that cannot be found, too, not an exception.
+    std::error_code ec;
+    if (!fs::is_directory(cfg.platform.resourceDir, ec)) {
+        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir;
+        if (ec) std::cerr << " (" << ec.message() << ")";
+        std::cerr << "\n";
         return 2;
     }
-    std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
     const fs::path resources = cfg.platform.resourceDir;

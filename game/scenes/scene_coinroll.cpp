@@ -42,6 +42,7 @@ void scene_coinroll::create(const engine::Fields&) {
     score_ = 0;
     wonEggs_.clear();
     assets_ = assetManager::getAssets("game/coinroll", view);
+    if (!gameButtons::layoutUsable(assets_, "game/coinroll", kTag)) return;
     chute_ = assets_.get("chute");
     blocker_ = assets_.get("blocker");
     rt().physics().start(0, 0);
@@ -65,6 +66,7 @@ void scene_coinroll::create(const engine::Fields&) {
 }
 
 void scene_coinroll::show(const engine::Fields&) {
+    if (assets_.empty()) return; // no layout: on the way back to the map
     gameButtons::listenForPause(view, kTag);
     gameButtons::listenForMap(kTag);
     eventManager::addListener("roll_hit", engine::makeListener([this](const engine::Event&) { onRoll(); }),

@@ -58,6 +58,7 @@ void scene_pinball::create(const engine::Fields&) {
     fingerOn_[0] = fingerOn_[1] = false;
 
     assets_ = assetManager::getAssets("game/pinball", view);
+    if (!gameButtons::layoutUsable(assets_, "game/pinball", kTag)) return;
     rt().physics().start(0, kGravity);
     buildBodies();
 
@@ -150,6 +151,7 @@ void scene_pinball::buildBodies() {
 // ---- listeners --------------------------------------------------------------------------------
 
 void scene_pinball::show(const engine::Fields&) {
+    if (assets_.empty()) return; // no layout: on the way back to the map
     gameButtons::listenForPause(view, kTag);
     eventManager::addListener(engine::Physics::kCollisionEvent,
                               engine::makeListener([this](const engine::Event& e) { onCollision(e); }), kTag);

@@ -46,9 +46,12 @@ grep -q 'record' "$work/bad.txt" || fail "an unwritable --record said nothing"
 printf '1e12 tap 384 690\n' >"$work/far.txt"
 printf '0 drag 1 1 2 2 1e10\n' >"$work/long.txt"
 mkfifo "$work/fifo.txt"
+# Resources that cannot be looked at: a link to itself, a name longer than a file system takes.
+ln -s loop "$work/loop"
+long="$work/$(printf 'r%.0s' {1..300})"
 for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes" \
   "--input $work/far.txt" "--input $work/long.txt" "--input $work/fifo.txt" "--input /dev/zero" "--draw sideways" \
-  "--record"; do
+  "--record" "--resources $work/loop" "--resources $long"; do
   # shellcheck disable=SC2086
   "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
   rc=$?

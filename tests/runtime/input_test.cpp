@@ -3,6 +3,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputScript.hpp"
+#include "heap.hpp"
 #include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 using namespace engine;
 using engine::platform::InputMapper;
@@ -54,15 +49,6 @@ struct Recorder {
     std::unique_ptr<Runtime> rt;
     std::vector<Seen> seen;
 };
-
-// Bytes the heap holds now.
-std::size_t heapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
@@ -175,10 +161,10 @@ TEST(InputScript, LongDragsCostTheirLinesNotTheirFramesAndInterleaveByTime) {
     for (int i = 0; i < 10; ++i)
         hour += "0 drag 1 1 2 2 3600000\n";
     std::string error;
-    const std::size_t before = heapBytes();
+    const std::size_t before = testing_support::heapBytes();
     auto longScript = InputScript::parse(hour, error, kFrameMs);
     ASSERT_TRUE(longScript) << error;
-    EXPECT_LT(heapBytes() - before, std::size_t{1} << 20);
+    EXPECT_LT(testing_support::heapBytes() - before, std::size_t{1} << 20);
     EXPECT_EQ(longScript->endMs(), 3600000);
 
     // Two drags that overlap, and a touch written at the time of a move: by frame, and within

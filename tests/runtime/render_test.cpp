@@ -6,6 +6,7 @@
 #include "engine/Physics.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
+#include "heap.hpp"
 #include "png.hpp"
 #include "scratch.hpp"
 #include "testRuntime.hpp"
@@ -189,6 +190,34 @@ TEST_F(RenderTest, MissingAndBrokenImagesDrawPlaceholdersWithOneLineEach) {
     EXPECT_TRUE(near(target.pixel(500 - 40 + 10, 200 - 40 + 10), {255, 0, 255}));
     EXPECT_EQ(lines.count("IMAGE NOT FOUND: nowhere.png (drawn as a placeholder)"), 1u);
     EXPECT_EQ(lines.count("IMAGE NOT FOUND: broken.png (drawn as a placeholder)"), 1u);
+}
+
+TEST_F(RenderTest, ADrawingFarLargerThanTheTargetCostsOnlyTheTarget) {
+    // 8000 x 8000 over a 100 x 100 target, centred on it: a stretched copy at the drawn size
+    // would be 256 MB. A smooth picture, and the placeholder's checker (nearest, cells of 2000).
+    testing_support::writePng(dir / "teal.png", 64, 64, [](int, int) { return SDL_Color{0, 128, 128, 255}; });
+    struct Case {
+        const char* file;
+        Rgb at25x25, at75x25;
+    };
+    const Case cases[] = {
+        {"teal.png", {0, 128, 128}, {0, 128, 128}},
+        {"nowhere.png", {255, 0, 255}, {60, 0, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        console::Capture quiet;
+        auto root = std::make_shared<Group>();
+        display->newImageRect(root, c.file, 8000, 8000)->setPosition(50, 50);
+        OffscreenTarget target(dir, fonts, 100, 100);
+        const std::size_t before = testing_support::heapBytes();
+        for (int frame = 1; frame <= 3; ++frame) {
+            target.renderer().draw(*root); // the later frames draw from what the first kept
+            EXPECT_LT(testing_support::heapBytes() - before, std::size_t{8} << 20) << "frame " << frame;
+            EXPECT_TRUE(near(target.pixel(25, 25), c.at25x25));
+            EXPECT_TRUE(near(target.pixel(75, 25), c.at75x25));
+        }
+    }
 }
 
 TEST_F(RenderTest, TextsDrawInTheirColourAndMissingFontsFallBackOnce) {

@@ -2,6 +2,7 @@
 
 #include "engine/Console.hpp"
 #include "engine/Display.hpp"
+#include "engine/Files.hpp"
 
 #include <SDL_image.h>
 
@@ -26,6 +27,8 @@ Uint8 channel(double v) {
 constexpr size_t scaledBudget = 64u << 20;
 // Frames a stretched copy survives without being drawn.
 constexpr std::uint64_t scaledKeepFrames = 60;
+// A stretch larger than this many targets is never made whole: only what lands on the target.
+constexpr long long wholeStretchTargets = 4;
 
 } // namespace
 
@@ -322,6 +325,18 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
         const int w = static_cast<int>(f.w), h = static_cast<int>(f.h);
         if (w <= 0 || h <= 0) return;
         const bool stretch = w != pic->w || h != pic->h;
+        if (stretch && static_cast<long long>(w) * h > wholeStretchTargets * px_.w * px_.h) {
+            // Drawn far larger than the target: clipped first, and only the part on the target
+            // is stretched, so that a frame's memory stays bounded by the target's size.
+            const int x0 = std::max(0, x), y0 = std::max(0, y);
+            const int x1 = std::min(px_.w, x + w), y1 = std::min(px_.h, y + h);
+            if (x0 >= x1 || y0 >= y1) return;
+            soft::Pixels part = scratch(x1 - x0, y1 - y0);
+            if (!part.data) return;
+            soft::stretchPart(pic->view(), w, h, x0 - x, y0 - y, part, !pic->nearest);
+            soft::blit(px_, x0, y0, part, soft::Runs(part), mod);
+            return;
+        }
         Picture* src = pic;
         soft::Mod m = mod;
         if (!mod.none()) {
@@ -338,14 +353,8 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
             return;
         }
         // A size that is not kept: stretched into the scratch buffer for this blit alone.
-        if (!scratch_ || scratch_->w < w || scratch_->h < h)
-            scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, scratch_ ? scratch_->w : 0),
-                                                          std::max(h, scratch_ ? scratch_->h : 0), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888));
-        if (!scratch_) return;
-        soft::Pixels tmp = soft::view(scratch_.get());
-        tmp.w = w;
-        tmp.h = h;
+        soft::Pixels tmp = scratch(w, h);
+        if (!tmp.data) return;
         soft::stretch(pic->view(), tmp, !pic->nearest);
         soft::blit(px_, x, y, tmp, soft::Runs(tmp), m);
         return;
@@ -363,6 +372,18 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
         }
     }
     soft::blitTransformed(px_, src->view(), toScreen, m);
+}
+
+soft::Pixels SdlRenderer::scratch(int w, int h) {
+    if (!scratch_ || scratch_->w < w || scratch_->h < h)
+        scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, scratch_ ? scratch_->w : 0),
+                                                      std::max(h, scratch_ ? scratch_->h : 0), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+    if (!scratch_) return {};
+    soft::Pixels p = soft::view(scratch_.get());
+    p.w = w;
+    p.h = h;
+    return p;
 }
 
 void SdlRenderer::quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {
@@ -460,9 +481,12 @@ SdlRenderer::PictureRef SdlRenderer::fromSurface(Surface s) {
 
 namespace {
 
-// The header was checked before; the decoded picture must agree.
+// The header was checked before; the decoded picture must agree. The file is read through the
+// engine's file helper (a regular file, without blocking, of sane size) and decoded from memory.
 Surface decode(const std::filesystem::path& file) {
-    Surface s(IMG_Load(file.c_str()));
+    const files::ReadResult read = files::readRegularFile(file, kMaxImageFileBytes);
+    if (read.status != files::ReadStatus::Ok) return nullptr;
+    Surface s(IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1));
     if (s && (s->w > kMaxImageSide || s->h > kMaxImageSide)) s.reset();
     return s;
 }

@@ -292,6 +292,56 @@ void stretch(const Pixels& src, const Pixels& dst, bool smooth) {
     SDL_FreeSurface(to);
 }
 
+void stretchPart(const Pixels& src, int fullW, int fullH, int ox, int oy, const Pixels& dst, bool smooth) {
+    if (src.w <= 0 || src.h <= 0 || fullW <= 0 || fullH <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    const double kx = static_cast<double>(src.w) / fullW, ky = static_cast<double>(src.h) / fullH;
+    if (!smooth) {
+        std::vector<int> col(static_cast<size_t>(dst.w));
+        for (int x = 0; x < dst.w; ++x)
+            col[static_cast<size_t>(x)] =
+                std::clamp(static_cast<int>(std::floor((ox + x + 0.5) * kx)), 0, src.w - 1);
+        for (int y = 0; y < dst.h; ++y) {
+            const int sy = std::clamp(static_cast<int>(std::floor((oy + y + 0.5) * ky)), 0, src.h - 1);
+            const u32* s = src.row(sy);
+            u32* d = dst.row(y);
+            for (int x = 0; x < dst.w; ++x)
+                d[x] = s[col[static_cast<size_t>(x)]];
+        }
+        return;
+    }
+    // Each source pixel's centre sits at its own sample point; between two, the weights are in
+    // 256ths, channel by channel.
+    struct Tap {
+        int i0, i1;
+        u32 f; // the weight of i1, 0..256
+    };
+    auto tap = [](double u, int n) {
+        u = std::clamp(u, 0.0, static_cast<double>(n - 1));
+        const int i0 = static_cast<int>(std::floor(u));
+        const int i1 = std::min(i0 + 1, n - 1);
+        return Tap{i0, i1, static_cast<u32>(std::lround((u - i0) * 256))};
+    };
+    std::vector<Tap> cols(static_cast<size_t>(dst.w));
+    for (int x = 0; x < dst.w; ++x)
+        cols[static_cast<size_t>(x)] = tap((ox + x + 0.5) * kx - 0.5, src.w);
+    auto mix = [](u32 a, u32 b, u32 f) {
+        const u32 g = 256 - f;
+        const u32 rb = ((a & kLanes) * g + (b & kLanes) * f + kHalf) >> 8 & kLanes;
+        const u32 ag = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f + kHalf) >> 8 & kLanes;
+        return rb | ag << 8;
+    };
+    for (int y = 0; y < dst.h; ++y) {
+        const Tap r = tap((oy + y + 0.5) * ky - 0.5, src.h);
+        const u32* s0 = src.row(r.i0);
+        const u32* s1 = src.row(r.i1);
+        u32* d = dst.row(y);
+        for (int x = 0; x < dst.w; ++x) {
+            const Tap& c = cols[static_cast<size_t>(x)];
+            d[x] = mix(mix(s0[c.i0], s0[c.i1], c.f), mix(s1[c.i0], s1[c.i1], c.f), r.f);
+        }
+    }
+}
+
 void modulate(const Pixels& p, Mod mod) {
     if (mod.none()) return;
     for (int y = 0; y < p.h; ++y)

@@ -136,6 +136,8 @@ private:
     void quad(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha);
     void quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col);
     void quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col);
+    // The scratch buffer as w x h pixels (grown when smaller), for one blit at a time.
+    soft::Pixels scratch(int w, int h);
     const soft::Runs& runs(Picture& p);
     Picture* image(const Image& img);
     // Decodes the images the tree shows that are not decoded yet, several at once (the first

@@ -66,6 +66,10 @@ void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod 
 void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, std::uint32_t argb);
 // Stretches src to fill dst exactly, by bilinear filtering (smooth) or nearest sampling.
 void stretch(const Pixels& src, const Pixels& dst, bool smooth);
+// Fills dst with one part of src stretched to fullW x fullH: the dst.w x dst.h pixels whose top
+// left is at (ox, oy) in the stretched picture, sampled at each pixel's centre by bilinear
+// filtering (smooth) or nearest sampling. Costs what dst holds, however large the whole is.
+void stretchPart(const Pixels& src, int fullW, int fullH, int ox, int oy, const Pixels& dst, bool smooth);
 // Multiplies every pixel by mod, in place.
 void modulate(const Pixels& p, Mod mod);
 // Every pixel's alpha is 255.
