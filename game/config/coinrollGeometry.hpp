@@ -8,12 +8,15 @@
 // 39 units) of it, so its window of angles is phi +- asin(39 / D); whatever lies nearer takes
 // the angles first. The field is laid out on that rule, for whole degrees:
 //
-//   angle   -30..-26 -25..-22 -21  -20..-19 -18..-16 -15..-13 -12..-10 -9..-8 -7..-5 -4..-3 -2..2
-//   value       2        2     post    3        3        4        5     post    10    post    3
+//   angle   -30..-26 -25..-22 -21  -20..-19 -18..-16 -15..-13 -12..-11 -10..-9 -8..-4 -3   -2..2
+//   value       2        2     post    3        3        4        5      post     10   post    3
 //
-// and the mirror image on the right. The three rows of the top ("far" holes, 880 from the chute)
-// split their angles at the midpoints between them; the posts in front of them cut the lanes of
-// the two 10s down to three degrees each; the holes down the sides step nearer one by one, so
+// and the mirror image on the right. The holes of the top row (880 from the chute) split their
+// angles at the midpoints between them; a post in front of the row between each 5 and its 10
+// narrows the 5, and one standing behind the row, against the top rail, takes the one angle
+// between a 10 and the middle 3 that no hole catches. So each 10 is five degrees wide: a person
+// aiming at its middle is caught even when the press comes 60 ms late, and most of the presses
+// that come later still land on a 5 or a 3. The holes down the sides step nearer one by one, so
 // each takes the angles after the one above it. The side rails and the top rail close the field,
 // so a roll at any angle, fractional ones included, ends at a hole, a post or a rail. Every
 // whole degree lands well inside its window (0.3 degrees either way change nothing).
@@ -101,10 +104,10 @@ inline constexpr std::array<Box, 9> kWalls{{
     {20, 472, kSideRailSize.width, kSideRailSize.height, 0},
     {748, 472, kSideRailSize.width, kSideRailSize.height, 0},
     {384, 97, kTopRailSize.width, kTopRailSize.height, 0},
-    {332.1, 157.6, kPostSize.width, kPostSize.height, -3.5}, // -3.5 degrees, 850 away
-    {435.9, 157.6, kPostSize.width, kPostSize.height, 3.5},
-    {258.4, 165.3, kPostSize.width, kPostSize.height, -8.5}, // -8.5, 850
-    {509.6, 165.3, kPostSize.width, kPostSize.height, 8.5},
+    {337.2, 112.2, kPostSize.width, kPostSize.height, -3}, // -3 degrees, 895 away: behind the top row
+    {430.8, 112.2, kPostSize.width, kPostSize.height, 3},
+    {243.7, 167.7, kPostSize.width, kPostSize.height, -9.5}, // -9.5, 850
+    {524.3, 167.7, kPostSize.width, kPostSize.height, 9.5},
     {131.5, 374.6, kShortPostSize.width, kShortPostSize.height, -21.8}, // -21.8, 680
     {636.5, 374.6, kShortPostSize.width, kShortPostSize.height, 21.8},
 }};
