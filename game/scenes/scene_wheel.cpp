@@ -127,6 +127,7 @@ void scene_wheel::landEgg(std::size_t segment) {
     const auto size = geometry::kEggFullSize;
     auto egg = rt().display().newImageRect(view, "assets/images/eggs/" + kind + "_full.png", size.width,
                                            size.height);
+    sceneEffects::addBelowPopups(view, egg);
     egg->name = kind;
     egg->setPosition(wg::kEggPopPoint.x, wg::kEggPopPoint.y);
     egg->setScale(wg::kEggScale, wg::kEggScale);

@@ -198,6 +198,38 @@ TEST_F(ClawFlow, AMissedEggFallsAndCanBeGrabbedOnlyOnceItHasLanded) {
     EXPECT_EQ(claw::getItem(), egg);
 }
 
+// A missed egg let go over the pile lands on top of the eggs under it, drawn in front of them,
+// not sunk into them or behind them.
+TEST_F(ClawFlow, AMissedEggLandsOnThePileInFrontOfTheEggsItLandsOn) {
+    enterClaw();
+    const auto eggs = machine::eggs();
+    ASSERT_GE(eggs.size(), 4u);
+    auto carried = eggs.back();
+    std::shared_ptr<Egg> top; // the highest egg of the pile away from the chute
+    for (const auto& e : eggs)
+        if (e != carried && centre(e->hitbox).x > 300 && (!top || e->image->y < top->image->y)) top = e;
+    ASSERT_TRUE(top);
+    claw::setItem(carried);
+    steerTo(centre(top->hitbox).x);
+    pressButton();
+    ASSERT_TRUE(carried->dropped);
+    rt().advance(1000);
+    ASSERT_FALSE(carried->dropped);
+    EXPECT_EQ(count("prize_fell_sound"), 1);
+    const double h = carried->image->height() * carried->image->yScale;
+    const double w = carried->image->width() * carried->image->xScale;
+    bool resting = carried->image->y == geometry::kClawMissFloorY;
+    const auto layer = machine::eggLayer();
+    for (const auto& e : eggs) {
+        if (e == carried || std::abs(e->image->x - carried->image->x) >= 0.6 * w) continue;
+        EXPECT_LE(carried->image->y, e->image->y - 0.55 * h + 1e-9) << "sunk into " << e->kind;
+        resting = resting || std::abs(carried->image->y - (e->image->y - 0.55 * h)) < 1e-9;
+        EXPECT_GT(layer->indexOf(*carried->image), layer->indexOf(*e->image)) << "behind " << e->kind;
+    }
+    EXPECT_TRUE(resting) << "floating at " << carried->image->y;
+    EXPECT_LT(carried->image->y, top->image->y);
+}
+
 TEST_F(ClawFlow, LettingGoWhileRisingDropsAtOnceAndTheHookReturns) {
     enterClaw();
     freezeEggs();
@@ -258,7 +290,9 @@ TEST_F(ClawFlow, TheThirdEggOpensTheWinPopupAndAFourthCountsOn) {
     rt().bus().dispatchEvent("item_dropped");
     EXPECT_EQ(claw.counter(), 4);
     EXPECT_EQ(static_cast<engine::Text&>(*claw.counterText()).text, "4");
-    EXPECT_EQ(claw.view->children().back(), claw.counterText()); // above the popup
+    // Redrawn under the open popup, which stays on top.
+    EXPECT_EQ(claw.view->children().back(), winMenu::group());
+    EXPECT_LT(claw.view->indexOf(*claw.counterText()), claw.view->indexOf(*winMenu::group()));
 }
 
 TEST_F(ClawFlow, LeavingDuringTheWaitOpensNothing) {

@@ -13,12 +13,14 @@
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/SdlHandles.hpp"
 #include "engine/platform/SdlRenderer.hpp"
+#include "engine/platform/WindowPlacement.hpp"
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine::platform {
@@ -35,13 +37,30 @@ struct WindowOptions {
     // The design space (the runtime's content size); required.
     double contentWidth = 0, contentHeight = 0;
     DrawPath drawPath = DrawPath::Auto;
+    // The window's icon (a PNG); none when empty.
+    std::filesystem::path icon;
+    // The window's class (X11's WM_CLASS, Wayland's app id), which desktops match against the
+    // desktop entry; SDL's default (the executable's name) when empty.
+    std::string windowClass;
+    // Where to open (brought onto the screens as they are now); replaces width and height.
+    std::optional<WindowPlacement> placement;
+    // Whether SDL's offscreen and dummy video drivers will do. Without a display SDL may settle
+    // for one of them, and the game would play where nobody sees it.
+    bool allowInvisibleDriver = false;
+};
+
+// Why a window could not be opened.
+enum class WindowError {
+    None,
+    NoDisplay, // SDL's only video driver would show nothing (see allowInvisibleDriver)
+    Failed,    // video, the window or its renderer could not be made
 };
 
 class Window {
 public:
-    // Opens the window, or returns nullptr after a console line.
+    // Opens the window, or returns nullptr after a console line (and says why in `error`).
     static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
-                                        std::shared_ptr<FontLibrary> fonts);
+                                        std::shared_ptr<FontLibrary> fonts, WindowError* error = nullptr);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -55,6 +74,11 @@ public:
     void resized();
     void toggleFullscreen();
     bool fullscreen() const;
+    // Where the window is, to open it there next time (see WindowPlacement).
+    WindowPlacement placement() const;
+    // Takes note of the window's place and size when it is a plain window (after it moved or
+    // was resized), so that a full-screen window still reports where it came from.
+    void noteGeometry();
     // The size in points (what mouse coordinates refer to).
     void size(int& w, int& h) const { SDL_GetWindowSize(window_.get(), &w, &h); }
 
@@ -65,7 +89,10 @@ private:
     // Torn down in reverse: the renderer's pictures, the software frame, the SDL renderer,
     // the window, the video.
     Subsystem video_;
+    // Game controllers are optional: a failure here leaves the window without them.
+    Subsystem controllers_{SDL_INIT_GAMECONTROLLER};
     WindowHandle window_;
+    WindowPlacement normal_;
     RendererHandle sdl_;
     std::string rendererName_;
     Surface frame_;
