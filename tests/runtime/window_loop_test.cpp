@@ -28,6 +28,9 @@ void pushFocus(SDL_Window* window, Uint8 event) {
 } // namespace
 
 TEST(WindowLoop, FocusLossHoldsTheGameUntilTheFocusReturns) {
+    // The dummy driver whatever the environment says: probing for a display would load (and
+    // unload) libraries that only the sanitizers' leak check would notice.
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto rt = testing_support::makeRuntime();
     platform::WindowOptions wo;
     wo.title = "focus";
