@@ -1,6 +1,7 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
+#include "config/buildSettings.hpp"
 #include "config/config.hpp"
 #include "config/runtimeSettings.hpp"
 #include "desktopAds.hpp"
@@ -15,6 +16,7 @@
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/platform/WindowPlacement.hpp"
 #include "main/startup.hpp"
 
 #include <SDL.h>
@@ -28,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 namespace platform = engine::platform;
@@ -46,12 +49,44 @@ struct Options {
     bool simulator = false;
     bool traceInput = false;
     bool physicsDebug = false;
+    bool quiet = false;
     int windowWidth = 0, windowHeight = 0;
     platform::DrawPath drawPath = platform::DrawPath::Auto;
     bool stretch = false;
     bool reportFirstFrame = false;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
+
+// The name the desktop knows the game by: the desktop entry, the icons and the window's class.
+constexpr const char* kAppId = "prize-egg-arcade";
+// The window's saved place, beside the player record.
+constexpr const char* kWindowFile = "window.json";
+
+// Where the resources may be when --resources is not given, in the order they are tried:
+// beside the executable (the build tree, a copied folder), then an installed tree's share
+// folder (the executable in PREFIX/bin or PREFIX/games).
+std::vector<fs::path> resourceCandidates() {
+    char* base = SDL_GetBasePath();
+    std::error_code ec;
+    const fs::path dir = base ? fs::path(base) : fs::current_path(ec);
+    SDL_free(base);
+    return {dir / "resources", (dir / ".." / "share" / kAppId).lexically_normal(),
+            (dir / ".." / "share" / "games" / kAppId).lexically_normal()};
+}
+
+// A resources folder holds the layout files.
+bool looksLikeResources(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "assetData", ec);
+}
+
+// The first candidate that holds resources, or the first candidate when none does.
+fs::path defaultResources() {
+    const std::vector<fs::path> candidates = resourceCandidates();
+    for (const fs::path& c : candidates)
+        if (looksLikeResources(c)) return c;
+    return candidates.front();
+}
 
 void usage(std::ostream& out) {
     out << "Usage: prize-egg-arcade [options]\n"
@@ -84,10 +119,31 @@ void usage(std::ostream& out) {
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
            "                      first network's loads fail), fail-all\n"
            "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
-           "  --help              this text\n"
+           "  --quiet             print no game messages (errors still go to standard error)\n"
+           "  --version           the name and version\n"
+           "  -h, --help          this text\n"
+           "\n"
+           "Keys (a game controller's buttons in brackets) press the buttons on the screen:\n"
+           "  Escape (Back)       the pause popup; closes a popup as a tap beside it would; back\n"
+           "                      from screens with a home or map button\n"
+           "  Return              the menu's Play\n"
+           "  Space (A)           the claw's grab, coin roll's roll, the wheel's spin, plinko's drop\n"
+           "  Left, Right         the claw and plinko's coin (the stick and the pad too); in pinball\n"
+           "                      the flippers\n"
+           "  Left Shift, Z       pinball's left flipper (left shoulder)\n"
+           "  Right Shift, /      pinball's right flipper (right shoulder)\n"
+           "  F11                 full screen\n"
+           "\n"
+           "Resources, when --resources is not given: the first of these that holds them\n";
+    const std::vector<fs::path> candidates = resourceCandidates();
+    const fs::path chosen = defaultResources();
+    for (const fs::path& c : candidates)
+        out << "  " << c.string() << (c == chosen && looksLikeResources(c) ? "   (in use)" : "") << "\n";
+    out << "The window's size, place and full screen are kept in " << kWindowFile
+        << " beside the player record.\n"
            "\n"
            "Exit codes: 0 done; 1 the window, a screenshot, a dump or a record failed; 2 bad command\n"
-           "line or unreadable input file.\n";
+           "line, unreadable input file, or no display without --headless.\n";
 }
 
 bool parseNumber(const std::string& s, long long& out) {
@@ -127,6 +183,11 @@ std::optional<Options> parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             usage(std::cout);
             std::exit(0);
+        } else if (a == "--version") {
+            std::cout << kAppId << " (" << game::config::kTitle << ") " << game::build::kVersion << "\n";
+            std::exit(0);
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--simulator") {
@@ -210,13 +271,6 @@ std::optional<Options> parse(int argc, char** argv) {
     return o;
 }
 
-fs::path defaultResources() {
-    char* base = SDL_GetBasePath();
-    fs::path p = base ? fs::path(base) / "resources" : fs::path("resources");
-    SDL_free(base);
-    return p;
-}
-
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
     std::error_code ec;
@@ -243,6 +297,7 @@ long framesForScript(const platform::InputScript& s, double frameMs) {
 int main(int argc, char** argv) {
     const std::optional<Options> opt = parse(argc, argv);
     if (!opt) return 2;
+    if (opt->quiet) engine::console::setEchoed(false);
 
     std::optional<platform::InputScript> script;
     if (opt->input) {
@@ -261,14 +316,16 @@ int main(int argc, char** argv) {
     // A link loop or a name too long is a folder that cannot be found, too, not an exception.
     std::error_code ec;
     if (!fs::is_directory(cfg.platform.resourceDir, ec)) {
-        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir;
+        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir.string();
         if (ec) std::cerr << " (" << ec.message() << ")";
+        if (!opt->resources) std::cerr << " (nor in an installed share folder; see --help)";
         std::cerr << "\n";
         return 2;
     }
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
     const fs::path resources = cfg.platform.resourceDir;
+    const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
 
@@ -319,7 +376,18 @@ int main(int argc, char** argv) {
             wo.keepAspect = !opt->stretch;
             wo.barColor = {game::config::kBarColor[0], game::config::kBarColor[1], game::config::kBarColor[2],
                            1};
-            window = platform::Window::open(wo, resources, fonts);
+            wo.icon = resources / "assets/images/icon.png";
+            wo.windowClass = kAppId;
+            // The size asked for on the command line wins over the saved one.
+            if (!opt->windowWidth) wo.placement = platform::loadWindowPlacement(windowFile);
+            platform::WindowError why = platform::WindowError::None;
+            window = platform::Window::open(wo, resources, fonts, &why);
+            if (why == platform::WindowError::NoDisplay) {
+                std::cerr
+                    << "prize-egg-arcade: no display, the window would be invisible; run with --headless "
+                       "to play without one\n";
+                return 2;
+            }
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";
                 return 1;
@@ -333,9 +401,10 @@ int main(int argc, char** argv) {
         game::startup(runtime);
         runtime.applicationStart();
 
-        if (script && opt->traceInput)
-            script->onQueued = [](const platform::InputScript::Action& a) {
-                engine::console::print(traceLine(a.phase, a.x, a.y));
+        // Every touch, from the mouse, a script or keys, as it is queued.
+        if (opt->traceInput)
+            runtime.input().onQueued = [](engine::Phase p, double x, double y) {
+                engine::console::print(traceLine(p, x, y));
             };
         auto queue = [&](double nowMs) {
             if (script) script->queueDue(runtime.input(), nowMs);
@@ -350,10 +419,6 @@ int main(int argc, char** argv) {
             }
         } else {
             platform::InputMapper mapper(runtime.input(), kContentWidth, kContentHeight);
-            if (opt->traceInput)
-                mapper.trace = [](engine::Phase p, double x, double y) {
-                    engine::console::print(traceLine(p, x, y));
-                };
             platform::LoopOptions lo;
             lo.frames = opt->frames.value_or(0);
             lo.beforeFrame = queue;
@@ -365,6 +430,8 @@ int main(int argc, char** argv) {
                     std::fflush(stdout);
                 };
             platform::runWindowed(runtime, *window, mapper, lo);
+            if (!platform::saveWindowPlacement(windowFile, window->placement()))
+                engine::console::print("WINDOW SETTINGS NOT SAVED: " + windowFile.string());
             // Gone from the screen at once; what follows (the screenshot, the dump, closing
             // the audio device) happens behind it.
             SDL_HideWindow(window->sdl());

@@ -31,6 +31,7 @@ void addAdArt(std::vector<Picture>& out);
 void addPlinkoArt(std::vector<Picture>& out);
 void addCoinrollArt(std::vector<Picture>& out);
 void addPinballArt(std::vector<Picture>& out);
+void addIconArt(std::vector<Picture>& out);
 
 std::vector<Picture> allPictures();
 

@@ -2,6 +2,7 @@
 //
 //   artgen --out DIR [--jobs N]                      write all pictures under DIR
 //   artgen --contact-sheet FILE [--filter TEXT]      one PNG with every picture and its name
+//   artgen --icons DIR                               the desktop icons under DIR/hicolor/
 //   artgen --list                                    print path and pixel size of every picture
 //   artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE] [--token SPACE]
 //          [--layout FILE] [--rotate NAME=DEG] [--claw [--claw-x X] [--hook DEPTH] [--eggs N] [--held]]
@@ -9,6 +10,7 @@
 //
 // Output is deterministic: the same build writes the same bytes on every run.
 #include "art.hpp"
+#include "icon_art.hpp"
 #include "preview.hpp"
 #include "style.hpp"
 
@@ -38,6 +40,7 @@ std::vector<Picture> allPictures() {
     addPlinkoArt(out);
     addCoinrollArt(out);
     addPinballArt(out);
+    addIconArt(out);
     return out;
 }
 
@@ -157,6 +160,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: artgen --out DIR [--jobs N]\n"
                  "       artgen --contact-sheet FILE [--filter TEXT] [--jobs N]\n"
+                 "       artgen --icons DIR\n"
                  "       artgen --list\n"
                  "       artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE]\n"
                  "              [--token SPACE] [--layout FILE] [--rotate NAME=DEG] [--claw] [--claw-x X]\n"
@@ -166,7 +170,7 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, sheet, filter;
+    std::string outDir, sheet, filter, iconDir;
     bool list = false;
     artgen::PreviewOptions preview;
     unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
@@ -181,6 +185,8 @@ int main(int argc, char** argv) {
             filter = argv[++i];
         else if (a == "--jobs" && hasValue)
             jobs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--icons" && hasValue)
+            iconDir = argv[++i];
         else if (a == "--list")
             list = true;
         else if (a == "--preview" && hasValue)
@@ -216,6 +222,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!iconDir.empty()) return artgen::writeIcons(iconDir, "prize-egg-arcade");
     if (!preview.output.empty()) {
         if (preview.layoutDir.empty()) preview.layoutDir = preview.resources / "assetData";
         return artgen::renderPreview(preview);

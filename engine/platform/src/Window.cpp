@@ -2,6 +2,8 @@
 
 #include "engine/Console.hpp"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -57,7 +59,8 @@ Window::~Window() {
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::path resourceDir,
-                                     std::shared_ptr<FontLibrary> fonts) {
+                                     std::shared_ptr<FontLibrary> fonts, WindowError* error) {
+    if (error) *error = WindowError::Failed;
     if (!(o.contentWidth > 0 && o.contentHeight > 0)) {
         console::print("NO WINDOW: the design space has no size");
         return nullptr;
@@ -65,9 +68,21 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
     // The mouse is the finger and a finger is not a mouse: no synthesised events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!o.windowClass.empty()) {
+        // Read by SDL's X11 and Wayland drivers as video starts; a class the user set wins.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
+    }
     std::unique_ptr<Window> w(new Window(o));
     if (!w->video_.started()) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if (!o.allowInvisibleDriver && (driverName == "offscreen" || driverName == "dummy")) {
+        console::print("NO DISPLAY: SDL's video driver is '" + driverName + "', which shows nothing");
+        if (error) *error = WindowError::NoDisplay;
         return nullptr;
     }
 
@@ -83,13 +98,31 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
             height = static_cast<int>(std::lround(width * o.contentHeight / o.contentWidth));
         }
     }
-    w->window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    constexpr int kMinWidth = 96, kMinHeight = 142;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (o.placement) {
+        const WindowPlacement p = fitToScreens(*o.placement, screenBounds(), kMinWidth, kMinHeight);
+        x = p.x;
+        y = p.y;
+        width = p.width;
+        height = p.height;
+    }
+    w->window_.reset(SDL_CreateWindow(o.title.c_str(), x, y, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!w->window_) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_.get(), 96, 142);
+    SDL_SetWindowMinimumSize(w->window_.get(), kMinWidth, kMinHeight);
+    if (!o.icon.empty()) {
+        Surface icon(IMG_Load(o.icon.string().c_str()));
+        if (icon)
+            SDL_SetWindowIcon(w->window_.get(), icon.get());
+        else
+            console::print("WINDOW ICON NOT FOUND: " + o.icon.string());
+    }
+    w->noteGeometry();
+    if (o.placement && o.placement->fullscreen) w->toggleFullscreen();
 
     // The GPU when asked for, or when there may be one and OpenGL is not software; else the
     // engine draws, into the window's surface if SDL gives one, through a texture if not.
@@ -160,6 +193,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
         w->outputSize(ow, oh);
         w->layout(ow, oh);
         w->renderer_->setViewport(w->viewPixels_);
+        if (error) *error = WindowError::None;
         return w;
     }
     w->renderer_ =
@@ -169,6 +203,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
     w->renderer_->redrawChangesOnly = true;
     Window* self = w.get();
     w->renderer_->afterPresent = [self] { self->show(); };
+    if (error) *error = WindowError::None;
     return w;
 }
 
@@ -327,6 +362,30 @@ void Window::sync() {
     renderer_->invalidate();
 }
 
+void Window::noteGeometry() {
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (coversDisplay_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return;
+    SDL_GetWindowPosition(window_.get(), &normal_.x, &normal_.y);
+    SDL_GetWindowSize(window_.get(), &normal_.width, &normal_.height);
+    // An X11 window manager puts its frame's corner where a window asks to open, and the window
+    // inside it by the decorations: the frame's corner is kept, or every start would move the
+    // window down by its title bar.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    int top = 0, left = 0;
+    if (driver && std::string(driver) == "x11" &&
+        SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+        normal_.x -= left;
+        normal_.y -= top;
+    }
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = normal_;
+    p.fullscreen = fullscreen();
+    return p;
+}
+
 bool Window::fullscreen() const {
     return coversDisplay_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
@@ -392,6 +451,12 @@ void WindowLoop::setSuspended(bool on) {
 
 void WindowLoop::handle(const SDL_Event& e) {
     window_.handle(e);
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        window_.noteGeometry();
+    // A window without the focus holds the game as a covered screen does; its return lets go.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.suspend("focus");
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.resume("focus");
     // The view follows the window before a touch is mapped through it.
     if (e.type == SDL_WINDOWEVENT || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)
         window_.sync();

@@ -18,12 +18,14 @@
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/SdlHandles.hpp"
 #include "engine/platform/SdlRenderer.hpp"
+#include "engine/platform/WindowPlacement.hpp"
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,23 @@ struct WindowOptions {
     // off: stretch it over the whole window, each axis by its own factor.
     bool keepAspect = true;
     Color barColor{0, 0, 0, 1};
+    // The window's icon (a PNG); none when empty.
+    std::filesystem::path icon;
+    // The window's class (X11's WM_CLASS, Wayland's app id), which desktops match against the
+    // desktop entry; SDL's default (the executable's name) when empty.
+    std::string windowClass;
+    // Where to open (brought onto the screens as they are now); replaces width and height.
+    std::optional<WindowPlacement> placement;
+    // Whether SDL's offscreen and dummy video drivers will do. Without a display SDL may settle
+    // for one of them, and the game would play where nobody sees it.
+    bool allowInvisibleDriver = false;
+};
+
+// Why a window could not be opened.
+enum class WindowError {
+    None,
+    NoDisplay, // SDL's only video driver would show nothing (see allowInvisibleDriver)
+    Failed,    // video, the window or its renderer could not be made
 };
 
 class Window {
@@ -55,9 +74,9 @@ public:
     // on X11).
     enum class Present { Gpu, Texture, Surface };
 
-    // Opens the window, or returns nullptr after a console line.
+    // Opens the window, or returns nullptr after a console line (and says why in `error`).
     static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
-                                        std::shared_ptr<FontLibrary> fonts);
+                                        std::shared_ptr<FontLibrary> fonts, WindowError* error = nullptr);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -77,6 +96,11 @@ public:
     void sync();
     void toggleFullscreen();
     bool fullscreen() const;
+    // Where the window is, to open it there next time (see WindowPlacement).
+    WindowPlacement placement() const;
+    // Takes note of the window's place and size when it is a plain window (after it moved or
+    // was resized), so that a full-screen window still reports where it came from.
+    void noteGeometry();
     // The size in points (what mouse coordinates refer to).
     void size(int& w, int& h) const { SDL_GetWindowSize(window_.get(), &w, &h); }
     // Where the design space is shown, in points.
@@ -101,7 +125,10 @@ private:
     // Torn down in reverse: the renderer's pictures, the software frame, the SDL renderer,
     // the window, the video.
     Subsystem video_;
+    // Game controllers are optional: a failure here leaves the window without them.
+    Subsystem controllers_{SDL_INIT_GAMECONTROLLER};
     WindowHandle window_;
+    WindowPlacement normal_;
     RendererHandle sdl_;
     std::string rendererName_;
     Present present_ = Present::Gpu;
