@@ -54,6 +54,8 @@ struct Options {
     bool quiet = false;
     int windowWidth = 0, windowHeight = 0;
     platform::DrawPath drawPath = platform::DrawPath::Auto;
+    bool stretch = false;
+    bool reportFirstFrame = false;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
 
@@ -91,7 +93,8 @@ fs::path defaultResources() {
 void usage(std::ostream& out) {
     out << "Usage: prize-egg-arcade [options]\n"
            "\n"
-           "Runs the game in a window (F11: full screen). Options:\n"
+           "Runs the game in a window (F11: full screen), the portrait picture kept in its\n"
+           "proportions with bars beside it. Options:\n"
            "  --headless          run without a window, drawing into an offscreen 768 x 1136 target\n"
            "  --frames N          run N frames (30 per second of game time), then exit;\n"
            "                      headless default: 1, or until the --input script has played out\n"
@@ -110,6 +113,10 @@ void usage(std::ostream& out) {
            "  --draw PATH         how the window draws: auto (default: the GPU, or the engine's\n"
            "                      software path when there is no GPU or OpenGL is a software\n"
            "                      rasterizer such as llvmpipe), gpu, software\n"
+           "  --stretch           fill the whole window, stretching the picture on each axis,\n"
+           "                      instead of keeping its proportions\n"
+           "  --report-first-frame  print FIRST FRAME SHOWN the moment the window first shows a\n"
+           "                      frame (for start-up measurements)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
            "                      first network's loads fail), fail-all\n"
@@ -192,6 +199,10 @@ std::optional<Options> parse(int argc, char** argv) {
             o.traceInput = true;
         } else if (a == "--physics-debug") {
             o.physicsDebug = true;
+        } else if (a == "--stretch") {
+            o.stretch = true;
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
@@ -370,6 +381,9 @@ int main(int argc, char** argv) {
             wo.contentWidth = kContentWidth;
             wo.contentHeight = kContentHeight;
             wo.drawPath = opt->drawPath;
+            wo.keepAspect = !opt->stretch;
+            wo.barColor = {game::config::kBarColor[0], game::config::kBarColor[1], game::config::kBarColor[2],
+                           1};
             wo.icon = resources / "assets/images/icon.png";
             wo.windowClass = kAppId;
             // The size asked for on the command line wins over the saved one.
@@ -416,9 +430,19 @@ int main(int argc, char** argv) {
             platform::LoopOptions lo;
             lo.frames = opt->frames.value_or(0);
             lo.beforeFrame = queue;
+            if (opt->reportFirstFrame)
+                lo.afterDraw = [reported = false](double) mutable {
+                    if (reported) return;
+                    reported = true;
+                    std::fputs("FIRST FRAME SHOWN\n", stdout);
+                    std::fflush(stdout);
+                };
             platform::runWindowed(runtime, *window, mapper, lo);
             if (!platform::saveWindowPlacement(windowFile, window->placement()))
                 engine::console::print("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
+            // Gone from the screen at once; what follows (the screenshot, the dump, closing
+            // the audio device) happens behind it.
+            SDL_HideWindow(window->sdl());
         }
 
         if (opt->screenshot) {

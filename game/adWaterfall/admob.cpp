@@ -20,7 +20,6 @@ public:
         bannerId_ = bannerId;
         hasInterstitial_ = !intId_.empty();
         hasBannerUnit_ = !bannerId_.empty();
-        initPending_ = true;
         showInterstitialOnLoad_ = showBannerOnLoad_ = false;
         pendingEdge_.reset();
         resetServing();
@@ -73,7 +72,6 @@ private:
     void onReport(const engine::AdReport& r) {
         switch (r.event) {
         case AdEvent::Initialised:
-            initPending_ = false;
             if (hasBannerUnit_) net().load(AdKind::Banner, bannerId_);
             if (hasInterstitial_) net().load(AdKind::Interstitial, intId_, kChildSafe);
             break;
@@ -125,7 +123,6 @@ private:
 
     std::string intId_, bannerId_;
     bool hasInterstitial_ = false, hasBannerUnit_ = false;
-    bool initPending_ = true;
     bool showInterstitialOnLoad_ = false, showBannerOnLoad_ = false;
     std::optional<BannerEdge> pendingEdge_;
 };

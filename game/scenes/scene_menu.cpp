@@ -34,12 +34,18 @@ void bob(const Weak& w, double restY) {
 
 const char* const kSoundOffName = "button_sound_off";
 
-// The sound switch has one picture of its own: off, a crossed-out speaker lies over it.
+// The sound switch has one picture of its own: off, a crossed-out speaker shows in its place,
+// dimmed like the music switch's, while the switch itself still takes the touches.
 void showSoundOff(const engine::ObjectRef& button, bool off) {
     const engine::GroupRef parent = button ? button->parent() : nullptr;
     if (!parent) return;
+    button->isVisible = !off;
+    button->isHitTestable = true;
     for (const auto& c : parent->children())
-        if (c->name == kSoundOffName) c->isVisible = off;
+        if (c->name == kSoundOffName) {
+            c->isVisible = off;
+            c->alpha = button->alpha;
+        }
 }
 
 // Shared by the sound and music switches; it goes by the pressed object's alpha alone.

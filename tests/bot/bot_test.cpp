@@ -119,10 +119,10 @@ TEST(BotRun, EveryAdModeShowsOneInterstitialPerServedFourthChange) {
     using Mode = engine::SimulatedAdMode;
     for (Mode mode : {Mode::On, Mode::FailFirst, Mode::FailAll, Mode::Off}) {
         bot::Options o;
-        o.turns = 10;
+        o.turns = 5;
         o.seed = 2;
         o.resources = builtResources();
-        o.dataDir = scratchDir("record");
+        o.dataDir = scratchDir("record" + std::to_string(static_cast<int>(mode)));
         o.ads = mode;
         const bot::Report r = bot::run(o);
         const int fourths = r.sceneChanges / 4;

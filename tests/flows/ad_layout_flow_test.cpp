@@ -78,9 +78,14 @@ protected:
             list += "\n  " + u;
         EXPECT_TRUE(under.empty()) << where << ": under a banner:" << list;
     }
-    void closeInterstitials() {
+    // Closes whatever interstitial is up; its close button must lie clear of every banner.
+    void closeInterstitials(const std::string& where) {
         rt().advance(100);
         while (interstitial()) {
+            shot(where + "_interstitial");
+            for (const auto& b : bannerBounds())
+                EXPECT_FALSE(overlaps(closeButton()->contentBounds(), b))
+                    << where << ": close under a banner";
             tapClose();
             rt().advance(100);
         }
@@ -90,7 +95,7 @@ protected:
         go("scene_clean");
         ASSERT_TRUE(runUntilScene(bare));
         rt().advance(1000); // the banner's load
-        closeInterstitials();
+        closeInterstitials(bare);
     }
     engine::ObjectRef named(const engine::Group& g, const std::string& name) {
         for (const auto& c : g.children()) {
@@ -142,6 +147,9 @@ TEST_F(BannerLayout, NoControlAndNothingAimedLiesUnderABannerOnAnyScreen) {
     rt().advance(1000);
     ASSERT_TRUE(banner());
     expectClear("menu");
+    // The lower edge of the sound switch takes its tap, banner or not.
+    tap(310, 1030);
+    EXPECT_EQ(static_cast<scene_menu&>(*rt().scenes().currentScene()).asset("button_sound")->alpha, 0.5);
     auto& menu = static_cast<scene_menu&>(*rt().scenes().currentScene());
     tapObject(menu.asset("button_gallery"));
     rt().advance(500);

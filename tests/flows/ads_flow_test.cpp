@@ -174,6 +174,7 @@ TEST_F(AdsFlow, ABannerThatLandsUnderAnInterstitialLeavesItsCloseButtonWorking) 
     ASSERT_TRUE(banner());
     EXPECT_EQ(banner()->props["edge"].asString(), "top");
     EXPECT_TRUE(interstitialOnTop());
+    shot("claw_banner_under_interstitial");
     tapClose();
     rt().frame();
     EXPECT_FALSE(interstitial());

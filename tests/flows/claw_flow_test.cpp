@@ -129,6 +129,29 @@ TEST_F(ClawFlow, HookTurnsAt576AndComesBackToExactlyZero) {
     EXPECT_EQ(count("claw_detach_sound"), 1);
 }
 
+// The pause popup holds the machine: the hook stops where it is on its way down and goes on
+// from there, a step a frame, when the popup is closed.
+TEST_F(ClawFlow, ThePausePopupHoldsTheHookWhereItIs) {
+    enterClaw();
+    freezeEggs();
+    pressButton();
+    auto hook = claw::getHookGroup();
+    for (int i = 0; i < 5; ++i)
+        rt().frame();
+    const double y = hook->y;
+    ASSERT_GT(y, 0);
+    tapObject(machine::asset("button_pause"));
+    ASSERT_TRUE(optionsMenu::group());
+    rt().advance(3000);
+    EXPECT_EQ(hook->y, y);
+    EXPECT_EQ(machine::state(), machine::ClawState::MoveHookDown);
+    tap(384, 397.6); // resume
+    ASSERT_FALSE(optionsMenu::group());
+    EXPECT_EQ(hook->y, y + 18); // the frame of the tap was the first one played again
+    rt().frame();
+    EXPECT_EQ(hook->y, y + 36);
+}
+
 TEST_F(ClawFlow, TapsWhileTheEmptyHookTravelsOnlyClick) {
     enterClaw();
     freezeEggs();

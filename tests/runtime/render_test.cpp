@@ -261,7 +261,14 @@ TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
 // Renders skip a tree that would draw what they drew last. Each change below must still be
 // drawn: after it, the kept target (which skipped, or drew from its caches) shows what a fresh
 // target draws of the same tree.
-TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
+// Every kind of change is drawn, and drawn as a fresh target would draw the whole tree; with
+// partial on, the renderer draws only the changed parts of the kept target.
+class ChangeTest : public RenderTest {
+protected:
+    void everyChange(bool partial);
+};
+
+void ChangeTest::everyChange(bool partial) {
     testing_support::writePng(dir / "dot.png", 40, 40, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
     auto red = display->newRect(stage, 200, 200, 160, 160);
     red->setFillColor(1, 0, 0);
@@ -275,8 +282,14 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
     auto hidden = display->newRect(stage, 600, 250, 120, 120);
     hidden->isVisible = false;
 
+    // Turned and translucent over the others, so that a part cuts through blends and turns.
+    auto veil = display->newRect(stage, 330, 330, 120, 120);
+    veil->setFillColor(0, 1, 1, 0.5);
+    veil->rotation = 30;
+
     OffscreenTarget kept(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
     SdlRenderer& r = kept.renderer();
+    r.redrawChangesOnly = partial;
     r.render(*stage);
     r.render(*stage);
     EXPECT_EQ(r.framesDrawn(), 1u);
@@ -288,6 +301,18 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
     };
     const Change changes[] = {
         {"a move", [&] { red->x += 60; }},
+        {"a turn under a translucent one", [&] { blue->rotation = 10; }},
+        {"a translucent one turning", [&] { veil->rotation = 75; }},
+        // The same object changing render after render: what stood still under it comes from
+        // the underlay from the second on.
+        {"it turns on", [&] { veil->rotation = 80; }},
+        {"and on", [&] { veil->rotation = 85; }},
+        {"and on over a change below it",
+         [&] {
+             veil->rotation = 90;
+             blue->x -= 5;
+         }},
+        {"and on again", [&] { veil->rotation = 95; }},
         {"a tint", [&] { red->setFillColor(0, 1, 0); }},
         {"a parent's turn", [&] { g->rotation = 90; }},
         {"a parent's scale", [&] { g->setScale(0.5, 0.5); }},
@@ -306,12 +331,16 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
              r.clearColor = {0.3, 0.3, 0.3, 1};
          }},
     };
+    int partsDrawn = 0;
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         c.apply();
         const auto drawnBefore = r.framesDrawn();
         r.render(*stage);
         EXPECT_EQ(r.framesDrawn(), drawnBefore + 1);
+        const auto& parts = r.drawnRects();
+        const bool whole = parts.size() == 1 && parts[0].w == kept.width() && parts[0].h == kept.height();
+        if (!whole) ++partsDrawn;
         OffscreenTarget fresh(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
         fresh.renderer().clearColor = r.clearColor;
         fresh.renderer().render(*stage);
@@ -325,11 +354,24 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
         r.render(*stage);
         EXPECT_EQ(r.framesDrawn(), drawnBefore + 1) << "an unchanged tree was drawn again";
     }
+    // Only the clear colour's change needs everything drawn again.
+    if (partial)
+        EXPECT_GE(partsDrawn, 10);
+    else
+        EXPECT_EQ(partsDrawn, 0);
     // Pixels drawn over from outside: the owner says so, and the next render draws.
     const auto drawn = r.framesDrawn();
     r.invalidate();
     r.render(*stage);
     EXPECT_EQ(r.framesDrawn(), drawn + 1);
+}
+
+TEST_F(ChangeTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
+    everyChange(false);
+}
+
+TEST_F(ChangeTest, DrawingOnlyWhatChangedGivesTheWholeDrawingsPixels) {
+    everyChange(true);
 }
 
 // Past the budget, images no longer shown are released; what is shown stays, and an image

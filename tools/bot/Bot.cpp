@@ -24,6 +24,12 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace bot {
 
 namespace {
@@ -345,6 +351,11 @@ std::unique_ptr<GamePlayer> makePlayer(std::string_view scene) {
 MemorySample sampleMemory(int turn) {
     MemorySample m;
     m.turn = turn;
+#if defined(__SANITIZE_ADDRESS__)
+    m.heapKb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    m.heapKb = static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) m.rssKb = std::atol(line.c_str() + 6);
@@ -448,8 +459,9 @@ void printReport(const Report& r, const Options& o, std::ostream& out) {
                   r.sceneChanges, r.sceneChanges / 4, r.servedFourthChanges, r.interstitials);
     out << line;
     for (const MemorySample& m : r.memory) {
-        std::snprintf(line, sizeof line, "memory after turn %d: %.1f MB resident, peak %.1f MB\n", m.turn,
-                      m.rssKb / 1024.0, m.peakKb / 1024.0);
+        std::snprintf(line, sizeof line,
+                      "memory after turn %d: %.1f MB resident, peak %.1f MB, heap %.2f MB live\n", m.turn,
+                      m.rssKb / 1024.0, m.peakKb / 1024.0, m.heapKb / 1024.0);
         out << line;
     }
     if (r.outcome != Report::Outcome::Done) out << "pea-bot: " << r.problem << "\n";

@@ -32,10 +32,13 @@ struct Options {
     bool memory = false;         // sample the process's memory at each quarter of the run
 };
 
-// The process's resident memory (now, and its peak so far), in kB, from /proc/self/status.
+// The process's resident memory (now, and its peak so far), in kB, from /proc/self/status, and
+// the bytes its heap holds live (from the allocator: under AddressSanitizer its own count, which
+// leaves out the freed memory it keeps in quarantine, so that growth means memory kept).
 struct MemorySample {
     int turn = 0;
     long rssKb = 0, peakKb = 0;
+    long heapKb = 0;
 };
 MemorySample sampleMemory(int turn);
 

@@ -35,11 +35,16 @@ void InputMapper::send(Phase p, double x, double y) {
     if (trace) trace(p, x, y);
 }
 
-bool InputMapper::handle(const SDL_Event& e, int windowWidth, int windowHeight) {
-    const double ww = windowWidth > 0 ? windowWidth : 1, wh = windowHeight > 0 ? windowHeight : 1;
-    auto fromWindow = [&](int px, int py, double& x, double& y) {
-        x = px * contentWidth_ / ww;
-        y = py * contentHeight_ / wh;
+bool InputMapper::handle(const SDL_Event& e, const ViewInWindow& view) {
+    const double vw = view.w > 0 ? view.w : 1, vh = view.h > 0 ? view.h : 1;
+    auto fromPoints = [&](double px, double py, double& x, double& y) {
+        x = (px - view.x) * contentWidth_ / vw;
+        y = (py - view.y) * contentHeight_ / vh;
+    };
+    auto fromWindow = [&](int px, int py, double& x, double& y) { fromPoints(px, py, x, y); };
+    // Fingers come normalised to the window (0 to 1 on each axis).
+    auto fromFinger = [&](double& x, double& y) {
+        fromPoints(e.tfinger.x * view.windowW, e.tfinger.y * view.windowH, x, y);
     };
     double x = 0, y = 0;
     switch (e.type) {
@@ -62,20 +67,22 @@ bool InputMapper::handle(const SDL_Event& e, int windowWidth, int windowHeight) 
         fromWindow(e.button.x, e.button.y, x, y);
         send(Phase::Ended, x, y);
         return true;
-    // Fingers come normalised to the window (0 to 1 on each axis).
     case SDL_FINGERDOWN:
         if (finger_ || mouseDown_) return true;
         finger_ = e.tfinger.fingerId;
-        send(Phase::Began, e.tfinger.x * contentWidth_, e.tfinger.y * contentHeight_);
+        fromFinger(x, y);
+        send(Phase::Began, x, y);
         return true;
     case SDL_FINGERMOTION:
         if (!finger_ || *finger_ != e.tfinger.fingerId) return true;
-        send(Phase::Moved, e.tfinger.x * contentWidth_, e.tfinger.y * contentHeight_);
+        fromFinger(x, y);
+        send(Phase::Moved, x, y);
         return true;
     case SDL_FINGERUP:
         if (!finger_ || *finger_ != e.tfinger.fingerId) return true;
         finger_.reset();
-        send(Phase::Ended, e.tfinger.x * contentWidth_, e.tfinger.y * contentHeight_);
+        fromFinger(x, y);
+        send(Phase::Ended, x, y);
         return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -7,9 +7,10 @@
 // ignored, so a touch screen never counts twice. Losing the window's focus in the middle of
 // a touch cancels it. Whether a touch is also a tap is the engine's rule (see Input.hpp).
 //
-// Window points map to design units by the same stretch the renderer uses: each axis by
-// its own factor, no letterbox.
-//
+// Window points map to design units through the view the window shows the design space in
+// (with bars beside it, or stretched over the whole window): the same mapping the picture
+// uses, so a touch lands on what is shown under it. Touches on the bars land outside the
+// design space.
 // Keys and game controllers become the engine's keys (Input::key), by name: a keyboard key
 // by SDL's name in lower case ("escape", "space", "return", "left", "left shift", "z", "/");
 // a controller button as "pad " and SDL's button name ("pad a", "pad back", "pad
@@ -29,13 +30,25 @@
 
 namespace engine::platform {
 
+// Where the design space is shown in a window, in points, and the window's own size.
+struct ViewInWindow {
+    double x = 0, y = 0, w = 1, h = 1;
+    double windowW = 1, windowH = 1;
+};
+
 class InputMapper {
 public:
     InputMapper(Input& input, double contentWidth, double contentHeight)
         : input_(input), contentWidth_(contentWidth), contentHeight_(contentHeight) {}
 
-    // Handles one event, given the window's size in points; returns whether it was input.
-    bool handle(const SDL_Event& e, int windowWidth, int windowHeight);
+    // Handles one event, given where the design space is shown; returns whether it was input.
+    bool handle(const SDL_Event& e, const ViewInWindow& view);
+    // The same for a design space stretched over the whole window.
+    bool handle(const SDL_Event& e, int windowWidth, int windowHeight) {
+        return handle(e,
+                      ViewInWindow{0, 0, static_cast<double>(windowWidth), static_cast<double>(windowHeight),
+                                   static_cast<double>(windowWidth), static_cast<double>(windowHeight)});
+    }
 
     // Called with every touch queued (for --trace-input).
     std::function<void(Phase, double, double)> trace;
