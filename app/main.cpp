@@ -1,6 +1,7 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
+#include "config/buildSettings.hpp"
 #include "config/config.hpp"
 #include "config/runtimeSettings.hpp"
 #include "desktopAds.hpp"
@@ -17,6 +18,7 @@
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
+#include "engine/platform/WindowPlacement.hpp"
 #include "main/startup.hpp"
 
 #include <SDL.h>
@@ -34,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 namespace platform = engine::platform;
@@ -52,15 +55,50 @@ struct Options {
     bool simulator = false;
     bool traceInput = false;
     bool physicsDebug = false;
+    bool quiet = false;
     int windowWidth = 0, windowHeight = 0;
     platform::DrawPath drawPath = platform::DrawPath::Auto;
+    bool stretch = false;
+    bool reportFirstFrame = false;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
 };
+
+// The name the desktop knows the game by: the desktop entry, the icons and the window's class.
+constexpr const char* kAppId = "prize-egg-arcade";
+// The window's saved place, beside the player record.
+constexpr const char* kWindowFile = "window.json";
+
+// Where the resources may be when --resources is not given, in the order they are tried:
+// beside the executable (the build tree, a copied folder), then an installed tree's share
+// folder (the executable in PREFIX/bin or PREFIX/games).
+std::vector<fs::path> resourceCandidates() {
+    char* base = SDL_GetBasePath();
+    std::error_code ec;
+    const fs::path dir = base ? engine::files::pathFromUtf8(base) : fs::current_path(ec);
+    SDL_free(base);
+    return {dir / "resources", (dir / ".." / "share" / kAppId).lexically_normal(),
+            (dir / ".." / "share" / "games" / kAppId).lexically_normal()};
+}
+
+// A resources folder holds the layout files.
+bool looksLikeResources(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "assetData", ec);
+}
+
+// The first candidate that holds resources, or the first candidate when none does.
+fs::path defaultResources() {
+    const std::vector<fs::path> candidates = resourceCandidates();
+    for (const fs::path& c : candidates)
+        if (looksLikeResources(c)) return c;
+    return candidates.front();
+}
 
 void usage(std::ostream& out) {
     out << "Usage: prize-egg-arcade [options]\n"
            "\n"
-           "Runs the game in a window (F11: full screen). Options:\n"
+           "Runs the game in a window (F11: full screen), the portrait picture kept in its\n"
+           "proportions with bars beside it. Options:\n"
            "  --headless          run without a window, drawing into an offscreen 768 x 1136 target\n"
            "  --frames N          run N frames (30 per second of game time), then exit;\n"
            "                      headless default: 1, or until the --input script has played out\n"
@@ -79,14 +117,40 @@ void usage(std::ostream& out) {
            "  --draw PATH         how the window draws: auto (default: the GPU, or the engine's\n"
            "                      software path when there is no GPU or OpenGL is a software\n"
            "                      rasterizer such as llvmpipe), gpu, software\n"
+           "  --stretch           fill the whole window, stretching the picture on each axis,\n"
+           "                      instead of keeping its proportions\n"
+           "  --report-first-frame  print FIRST FRAME SHOWN the moment the window first shows a\n"
+           "                      frame (for start-up measurements)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
            "                      first network's loads fail), fail-all\n"
            "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
-           "  --help              this text\n"
+           "  --quiet             print no game messages (errors still go to standard error)\n"
+           "  --version           the name and version\n"
+           "  -h, --help          this text\n"
+           "\n"
+           "Keys (a game controller's buttons in brackets) press the buttons on the screen:\n"
+           "  Escape (Back)       the pause popup; closes a popup as a tap beside it would; back\n"
+           "                      from screens with a home or map button\n"
+           "  Return              the menu's Play\n"
+           "  Space (A)           the claw's grab, coin roll's roll, the wheel's spin, plinko's drop\n"
+           "  Left, Right         the claw and plinko's coin (the stick and the pad too); in pinball\n"
+           "                      the flippers\n"
+           "  Left Shift, Z       pinball's left flipper (left shoulder)\n"
+           "  Right Shift, /      pinball's right flipper (right shoulder)\n"
+           "  F11                 full screen\n"
+           "\n"
+           "Resources, when --resources is not given: the first of these that holds them\n";
+    const std::vector<fs::path> candidates = resourceCandidates();
+    const fs::path chosen = defaultResources();
+    for (const fs::path& c : candidates)
+        out << "  " << engine::files::utf8(c) << (c == chosen && looksLikeResources(c) ? "   (in use)" : "")
+            << "\n";
+    out << "The window's size, place and full screen are kept in " << kWindowFile
+        << " beside the player record.\n"
            "\n"
            "Exit codes: 0 done; 1 the window, a screenshot, a dump or a record failed; 2 bad command\n"
-           "line or unreadable input file.\n";
+           "line, unreadable input file, or no display without --headless.\n";
 }
 
 bool parseNumber(const std::string& s, long long& out) {
@@ -126,6 +190,11 @@ std::optional<Options> parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             usage(std::cout);
             std::exit(0);
+        } else if (a == "--version") {
+            std::cout << kAppId << " (" << game::config::kTitle << ") " << game::build::kVersion << "\n";
+            std::exit(0);
+        } else if (a == "--quiet") {
+            o.quiet = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--simulator") {
@@ -134,6 +203,10 @@ std::optional<Options> parse(int argc, char** argv) {
             o.traceInput = true;
         } else if (a == "--physics-debug") {
             o.physicsDebug = true;
+        } else if (a == "--stretch") {
+            o.stretch = true;
+        } else if (a == "--report-first-frame") {
+            o.reportFirstFrame = true;
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
@@ -215,16 +288,10 @@ void pageStep(void* loop) {
 }
 #endif
 
-fs::path defaultResources() {
-    char* base = SDL_GetBasePath();
-    fs::path p = base ? engine::files::pathFromUtf8(base) / "resources" : fs::path("resources");
-    SDL_free(base);
-    return p;
-}
-
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
-    fs::path p = pref ? engine::files::pathFromUtf8(pref) : fs::current_path() / "prize-egg-arcade-data";
+    std::error_code ec;
+    fs::path p = pref ? engine::files::pathFromUtf8(pref) : fs::current_path(ec) / "prize-egg-arcade-data";
     SDL_free(pref);
     return p;
 }
@@ -257,6 +324,7 @@ int main(int argc, char** argv) {
     platform::attachParentConsole();
     const std::optional<Options> opt = parse(argc, argv);
     if (!opt) return 2;
+    if (opt->quiet) engine::console::setEchoed(false);
 
     std::optional<platform::InputScript> script;
     if (opt->input) {
@@ -273,17 +341,22 @@ int main(int argc, char** argv) {
     cfg.platform.resourceDir = opt->resources.value_or(defaultResources());
     cfg.platform.documentsDir = opt->dataDir.value_or(defaultDataDir());
     cfg.platform.isSimulator = opt->simulator;
-    if (!fs::is_directory(cfg.platform.resourceDir)) {
-        std::cerr << "prize-egg-arcade: resources folder not found: \""
-                  << engine::files::utf8(cfg.platform.resourceDir) << "\"\n";
+    // A link loop or a name too long is a folder that cannot be found, too, not an exception.
+    std::error_code ec;
+    if (!fs::is_directory(cfg.platform.resourceDir, ec)) {
+        std::cerr << "prize-egg-arcade: resources folder not found: "
+                  << engine::files::utf8(cfg.platform.resourceDir);
+        if (ec) std::cerr << " (" << ec.message() << ")";
+        if (!opt->resources) std::cerr << " (nor in an installed share folder; see --help)";
+        std::cerr << "\n";
         return 2;
     }
-    std::error_code ec;
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec)
         engine::console::print("DATA FOLDER CANNOT BE CREATED: " +
                                engine::files::utf8(cfg.platform.documentsDir));
     const fs::path resources = cfg.platform.resourceDir;
+    [[maybe_unused]] const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
 
@@ -331,7 +404,29 @@ int main(int argc, char** argv) {
             wo.contentWidth = kContentWidth;
             wo.contentHeight = kContentHeight;
             wo.drawPath = opt->drawPath;
-            window = platform::Window::open(wo, resources, fonts);
+#if defined(__EMSCRIPTEN__)
+            // The page sizes the canvas: filling a portrait screen, between bars on a landscape
+            // one. The picture fills the canvas.
+            wo.keepAspect = false;
+#else
+            wo.keepAspect = !opt->stretch;
+#endif
+            wo.barColor = {game::config::kBarColor[0], game::config::kBarColor[1], game::config::kBarColor[2],
+                           1};
+            wo.icon = resources / "assets/images/icon.png";
+            wo.windowClass = kAppId;
+            // The size asked for on the command line wins over the saved one.
+#if !defined(__EMSCRIPTEN__)
+            if (!opt->windowWidth) wo.placement = platform::loadWindowPlacement(windowFile);
+#endif
+            platform::WindowError why = platform::WindowError::None;
+            window = platform::Window::open(wo, resources, fonts, &why);
+            if (why == platform::WindowError::NoDisplay) {
+                std::cerr
+                    << "prize-egg-arcade: no display, the window would be invisible; run with --headless "
+                       "to play without one\n";
+                return 2;
+            }
             if (!window) {
                 std::cerr << "prize-egg-arcade: no window could be opened (try --headless)\n";
                 return 1;
@@ -351,9 +446,10 @@ int main(int argc, char** argv) {
         game::startup(runtime);
         runtime.applicationStart();
 
-        if (script && opt->traceInput)
-            script->onQueued = [](const platform::InputScript::Action& a) {
-                engine::console::print(traceLine(a.phase, a.x, a.y));
+        // Every touch, from the mouse, a script or keys, as it is queued.
+        if (opt->traceInput)
+            runtime.input().onQueued = [](engine::Phase p, double x, double y) {
+                engine::console::print(traceLine(p, x, y));
             };
         auto queue = [&](double nowMs) {
             if (script) script->queueDue(runtime.input(), nowMs);
@@ -368,22 +464,34 @@ int main(int argc, char** argv) {
             }
         } else {
             platform::InputMapper mapper(runtime.input(), kContentWidth, kContentHeight);
-            if (opt->traceInput)
-                mapper.trace = [](engine::Phase p, double x, double y) {
-                    engine::console::print(traceLine(p, x, y));
-                };
             platform::LoopOptions lo;
             lo.frames = opt->frames.value_or(0);
             lo.beforeFrame = queue;
+            if (opt->reportFirstFrame)
+                lo.afterDraw = [reported = false](double) mutable {
+                    if (reported) return;
+                    reported = true;
+                    std::fputs("FIRST FRAME SHOWN\n", stdout);
+                    std::fflush(stdout);
+                };
 #if defined(__EMSCRIPTEN__)
             // The page owns the loop: each animation frame runs one step. Nothing below runs;
             // everything above stays alive, since main never returns.
             pageRuntime = &runtime;
+            lo.afterDraw = [shown = false](double) mutable {
+                if (shown) return;
+                shown = true;
+                EM_ASM(if (Module.peaStarted) Module.peaStarted(););
+            };
             platform::WindowLoop loop(runtime, *window, mapper, lo);
-            EM_ASM(if (Module.peaStarted) Module.peaStarted(););
             emscripten_set_main_loop_arg(&pageStep, &loop, 0, 1);
 #else
             platform::runWindowed(runtime, *window, mapper, lo);
+            if (!platform::saveWindowPlacement(windowFile, window->placement()))
+                engine::console::print("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
+            // Gone from the screen at once; what follows (the screenshot, the dump, closing
+            // the audio device) happens behind it.
+            SDL_HideWindow(window->sdl());
 #endif
         }
 

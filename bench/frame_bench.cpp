@@ -16,15 +16,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -382,6 +386,110 @@ void BM_Startup_WindowFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Startup_WindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+// Windowed runs in their own processes, interleaved round by round so that a busy moment of
+// the machine falls on all of them alike: the bare SDL2 program and the game's menu, spinning
+// map and pinball (pea_bench_window: CPU of every thread per frame, peak memory, present
+// jitter), the old spinning loop on the menu, and start to the first frame shown by the game's
+// executable and by the bare program (read from their output as it comes).
+struct WindowedFigures {
+    std::map<std::string, std::vector<double>> values;
+    void add(const std::string& name, double v) { values[name].push_back(v); }
+};
+WindowedFigures& windowed() {
+    static WindowedFigures w;
+    return w;
+}
+
+// Spawns args with its output on a pipe; calls line(text, ms since the spawn) for each line.
+int spawnReading(const std::vector<std::string>& args,
+                 const std::function<void(const std::string&, double)>& line) {
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int err = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    if (err != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    std::string pending;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        pending.append(buf, static_cast<size_t>(n));
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+            line(pending.substr(0, nl), ms);
+            pending.erase(0, nl + 1);
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Reads "key=value" figures of pea_bench_window's last line into the figures under prefix.
+bool windowRun(const std::vector<std::string>& args, const std::string& prefix) {
+    bool got = false;
+    const int rc = spawnReading(args, [&](const std::string& text, double) {
+        if (text.rfind("cpu_us_per_frame=", 0) != 0) return;
+        std::istringstream in(text);
+        for (std::string kv; in >> kv;) {
+            const auto eq = kv.find('=');
+            if (eq != std::string::npos)
+                windowed().add(prefix + "." + kv.substr(0, eq), std::stod(kv.substr(eq + 1)));
+        }
+        got = true;
+    });
+    return rc == 0 && got;
+}
+
+double firstShown(const std::vector<std::string>& args, const std::string& marker) {
+    double at = -1;
+    spawnReading(args, [&](const std::string& text, double ms) {
+        if (at < 0 && text == marker) at = ms;
+    });
+    return at;
+}
+
+void BM_Windowed_Runs(benchmark::State& state) {
+    constexpr int kRounds = 3, kFrames = 150, kStarts = 5;
+    const std::string frames = std::to_string(kFrames);
+    const std::string data = (benchDir() / "data").string();
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            bool ok = windowRun({PEA_WINDOW_EXE, "bare", frames}, "bare");
+            for (const char* screen : {"menu", "map", "pinball"})
+                ok = windowRun({PEA_WINDOW_EXE, "game", screen, frames}, screen) && ok;
+            ok = windowRun({PEA_WINDOW_EXE, "game", "menu", frames, "spin"}, "menu_spinning_loop") && ok;
+            if (!ok) {
+                state.SkipWithError("a windowed run failed (run under a display, e.g. xvfb-run)");
+                return;
+            }
+            for (int i = 0; i < kStarts; ++i) {
+                windowed().add("start.bare", firstShown({PEA_WINDOW_EXE, "bare", "1"}, "PRESENTED"));
+                windowed().add("start.game",
+                               firstShown({PEA_GAME_EXE, "--frames", "1", "--report-first-frame",
+                                           "--resources", PEA_BENCH_RESOURCES, "--data-dir", data},
+                                          "FIRST FRAME SHOWN"));
+            }
+        }
+    }
+}
+BENCHMARK(BM_Windowed_Runs)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
 // Prints the usual table, then each measurement as a multiple of its floor.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -443,7 +551,8 @@ public:
         line("window frame, through SDL's renderer", "BM_Window_Frame_SdlPath", "BM_Window_Floor",
              "for comparison");
         line("start to first windowed frame", "BM_Startup_WindowFirstFrame", "BM_Startup_WindowFloor",
-             "target <= 1.3x");
+             "to exit; target <= 1.3x");
+        printWindowed();
         std::printf("\nThe engine's software paths against SDL's (ratio: engine / SDL):\n");
         for (const char* path : {"TranslucentFill", "SpriteBlit", "TurnedBlit"})
             line(path, std::string("BM_Path_") + path + "_Engine", std::string("BM_Path_") + path + "_Sdl",
@@ -475,6 +584,52 @@ public:
     }
 
 private:
+    // The windowed runs' medians, their spread (lowest to highest) and the ratios to the bare
+    // program's.
+    static void printWindowed() {
+        const auto& v = windowed().values;
+        if (v.empty()) return;
+        auto stats = [&](const std::string& name, double& med, double& lo, double& hi) {
+            auto it = v.find(name);
+            if (it == v.end() || it->second.empty()) return false;
+            std::vector<double> x = it->second;
+            std::sort(x.begin(), x.end());
+            med = x.size() % 2 ? x[x.size() / 2] : (x[x.size() / 2 - 1] + x[x.size() / 2]) / 2;
+            lo = x.front();
+            hi = x.back();
+            return true;
+        };
+        auto ratio = [&](const char* what, const std::string& name, const std::string& floor,
+                         const char* unit, double scale, const char* target) {
+            double m = 0, lo = 0, hi = 0, fm = 0, flo = 0, fhi = 0;
+            if (!stats(name, m, lo, hi) || !stats(floor, fm, flo, fhi) || fm <= 0) return;
+            std::printf(
+                "%-40s %9.2f %s (%.2f to %.2f)   bare %9.2f %s (%.2f to %.2f)   ratio %6.3fx   (%s)\n", what,
+                m * scale, unit, lo * scale, hi * scale, fm * scale, unit, flo * scale, fhi * scale, m / fm,
+                target);
+        };
+        std::printf(
+            "\nWindowed runs against the bare SDL2 program (SDL's renderer, SDL_ttf, SDL_mixer, a Box2D\n"
+            "world) in a window of the same size, medians of interleaved runs (lowest to highest):\n");
+        ratio("window CPU per frame, menu", "menu.cpu_us_per_frame", "bare.cpu_us_per_frame", "ms", 1e-3,
+              "target <= 0.35x");
+        ratio("window CPU per frame, spinning map", "map.cpu_us_per_frame", "bare.cpu_us_per_frame", "ms",
+              1e-3, "target <= 0.35x");
+        ratio("window CPU per frame, pinball", "pinball.cpu_us_per_frame", "bare.cpu_us_per_frame", "ms",
+              1e-3, "target <= 0.35x");
+        ratio("window peak memory, menu", "menu.peak_kb", "bare.peak_kb", "MB", 1.0 / 1024, "target <= 0.5x");
+        ratio("start to first frame shown", "start.game", "start.bare", "ms", 1, "target <= 1.1x");
+        ratio("menu CPU per frame, old spinning loop", "menu_spinning_loop.cpu_us_per_frame",
+              "bare.cpu_us_per_frame", "ms", 1e-3, "before");
+        std::printf("%-40s", "present jitter, sd / largest (ms)");
+        for (const char* run : {"bare", "menu", "map", "pinball", "menu_spinning_loop"}) {
+            double sd = 0, lo = 0, hi = 0, most = 0;
+            if (stats(std::string(run) + ".jitter_sd_ms", sd, lo, hi) &&
+                stats(std::string(run) + ".jitter_max_ms", most, lo, hi))
+                std::printf("  %s %.2f / %.2f", run, sd, most);
+        }
+        std::printf("\n");
+    }
     static double unitToMs(benchmark::TimeUnit u) {
         switch (u) {
         case benchmark::kNanosecond:

@@ -20,17 +20,17 @@
 #include <memory>
 #include <optional>
 
-
 namespace {
 
 struct PinballGame {
-    explicit PinballGame(bool render) {
+    explicit PinballGame(bool render, bool changesOnly = false) {
         rt = bench::gameRuntime("pinball", 7);
         if (render) {
             fonts = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
             fonts->install();
             target.emplace(PEA_BENCH_RESOURCES, fonts, static_cast<int>(game::config::kContentWidth),
                            static_cast<int>(game::config::kContentHeight));
+            target->renderer().redrawChangesOnly = changesOnly;
             rt->setRenderer(&target->renderer());
         }
         game::startup(*rt);
@@ -79,6 +79,14 @@ void BM_Pinball_Frame(benchmark::State& state) {
         g.frame(state);
 }
 BENCHMARK(BM_Pinball_Frame)->Unit(benchmark::kMicrosecond);
+
+// The same frame as a window draws it: only what changed.
+void BM_Pinball_Frame_Changes(benchmark::State& state) {
+    PinballGame g(true, true);
+    for (auto _ : state)
+        g.frame(state);
+}
+BENCHMARK(BM_Pinball_Frame_Changes)->Unit(benchmark::kMicrosecond);
 
 // Game seconds per wall second: the "game_s" counter is a rate.
 void gameTime(benchmark::State& state, bool render) {

@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 
-
 namespace {
 
 struct Screens {
@@ -105,5 +104,27 @@ void BM_Screen_MapWheelSpinning(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_Screen_MapWheelSpinning)->Unit(benchmark::kMicrosecond);
+
+// A frame of the map as a window draws it while the wheel spins: the wheel turned on by a
+// frame's worth (7 degrees), and only what changed drawn.
+void BM_Screen_MapWheelSpinning_Frame(benchmark::State& state) {
+    Screens s;
+    auto* menu = s.scene<game::scene_menu>();
+    if (!menu) return state.SkipWithError("no menu");
+    s.tap(menu->asset("button_play"));
+    s.rt->advance(1500);
+    auto* map = s.scene<game::scene_map>();
+    if (!map) return state.SkipWithError("no map");
+    s.tap(map->token());
+    s.rt->advance(600);
+    const engine::ObjectRef wheel = map->wheel();
+    s.target->renderer().redrawChangesOnly = true;
+    s.rt->draw();
+    for (auto _ : state) {
+        wheel->rotation += 7;
+        s.rt->draw();
+    }
+}
+BENCHMARK(BM_Screen_MapWheelSpinning_Frame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

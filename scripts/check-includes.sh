@@ -19,7 +19,7 @@ rank_of() {
     config/*) echo 0 ;;
     main/app.* | main/globals.* | main/main.*) echo 1 ;;
     utility/* | sound/* | adWaterfall/*) echo 2 ;;
-    gameplay/* | main/gallery.*) echo 3 ;;
+    gameplay/* | main/gallery.* | main/keyControls.*) echo 3 ;;
     scenes/*) echo 4 ;;
     main/startup.*) echo 5 ;;
     *) echo "" ;;

@@ -51,7 +51,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/.." && pwd)"
 jobs="${PEA_DEPS_JOBS:-4}"
 ((jobs > 4)) && jobs=4
-cache="${PEA_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/prize-egg-arcade/deps}"
+home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+cache="${PEA_DEPS_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/prize-egg-arcade/deps}"
 log() { echo "deps.sh: $*" >&2; }
 
 sudo=()

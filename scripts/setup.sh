@@ -18,7 +18,7 @@ packages=(build-essential cmake pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev fonts-comic-neue fonts-dseg fonts-dejavu-core)
 if ((want_test)); then
-  packages+=(xvfb xauth xdotool clang-14 libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils appstream wine64)
 fi
 
 missing=()
@@ -36,6 +36,16 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# One compile job per core, but no more than the memory holds: a sanitizer build's heaviest
+# units take about 1.5 GB each, so a machine with many cores and little memory (or one shared
+# with other builds) does not swap itself to a standstill, and one with few cores and much
+# memory still uses every core.
 jobs=$(nproc 2>/dev/null || echo 2)
+avail_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || true)
+if [[ -n "$avail_kb" ]]; then
+  by_memory=$((avail_kb / (1536 * 1024)))
+  ((by_memory < 1)) && by_memory=1
+  ((jobs > by_memory)) && jobs=$by_memory
+fi
 cmake -S . -B "$build_dir" "$@" >/dev/null
 cmake --build "$build_dir" -j "$jobs"

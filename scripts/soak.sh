@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A long soak of the game: many pea-bot turns over many seeds, on a build with AddressSanitizer
 # and UBSan, each seed in its own process. Reports the turns played, the wall time, sanitizer
-# errors, hangs, crashes, and whether memory stays flat (each process's resident memory when a
-# quarter of its turns are done, against the end). Not run by CI: it takes as long as asked.
+# errors, hangs, crashes, and whether memory stays flat: each process's live heap (the bytes its
+# allocator holds for it) when a quarter of its turns are done, against the end. Resident memory
+# is reported too, but not judged: under AddressSanitizer it holds up to the quarantine's 256 MB
+# of freed memory kept back to catch late uses, which fills over a run whatever the game keeps.
+# Not run by CI: it takes as long as asked.
 #
 #   scripts/soak.sh [--seeds N] [--turns T] [--first-seed S] [--jobs J] [--build DIR]
 #
@@ -46,7 +49,7 @@ seq "$first" "$last" | xargs -P "$jobs" -I{} sh -c \
 wall=$(($(date +%s) - start))
 
 played=0 clean=0 hangs=0 unknown=0 crashes=0 sanitizer=0 grew=0
-quarter_mb=() end_mb=() peak_mb=()
+quarter_mb=() end_mb=() peak_mb=() heap_quarter_mb=() heap_end_mb=()
 for ((s = first; s <= last; s++)); do
   out="$logs/seed-$s.out" err="$logs/seed-$s.err" rc=$(cat "$logs/seed-$s.rc" 2>/dev/null || echo 99)
   n=$(sed -n 's/^pea-bot: \([0-9]*\) turn(s).*/\1/p' "$out" | head -1)
@@ -62,13 +65,18 @@ for ((s = first; s <= last; s++)); do
   # The first sample is a quarter of the way through, the last one at the end.
   q=$(sed -n 's/^memory after turn [0-9]*: \([0-9.]*\) MB resident.*/\1/p' "$out" | head -1)
   e=$(sed -n 's/^memory after turn [0-9]*: \([0-9.]*\) MB resident.*/\1/p' "$out" | tail -1)
-  p=$(sed -n 's/^memory after turn [0-9]*: .*peak \([0-9.]*\) MB/\1/p' "$out" | tail -1)
-  if [[ -n $q && -n $e ]]; then
-    quarter_mb+=("$q") end_mb+=("$e") peak_mb+=("$p")
-    # Flat: the end within 10% (and 16 MB) of the quarter mark.
-    awk -v q="$q" -v e="$e" 'BEGIN { exit !(e > q * 1.10 && e > q + 16) }' && {
+  p=$(sed -n 's/^memory after turn [0-9]*: .*peak \([0-9.]*\) MB.*/\1/p' "$out" | tail -1)
+  hq=$(sed -n 's/^memory after turn [0-9]*: .*heap \([0-9.]*\) MB live.*/\1/p' "$out" | head -1)
+  he=$(sed -n 's/^memory after turn [0-9]*: .*heap \([0-9.]*\) MB live.*/\1/p' "$out" | tail -1)
+  [[ -n $q && -n $e ]] && quarter_mb+=("$q") end_mb+=("$e") peak_mb+=("$p")
+  if [[ -n $hq && -n $he ]]; then
+    heap_quarter_mb+=("$hq") heap_end_mb+=("$he")
+    # Flat: the live heap at the end within 10% (and half a megabyte: it is about 1 MB, and
+    # differs by a few hundred kB between screens) of the quarter mark.
+    awk -v q="$hq" -v e="$he" 'BEGIN { exit !(e > q * 1.10 && e > q + 0.5) }' && {
       grew=$((grew + 1))
-      echo "soak: seed $s grew from $q MB to $e MB"
+      per=$(awk -v q="$hq" -v e="$he" -v t="$turns" 'BEGIN { printf "%.1f", (e - q) * 1024 / (t * 3 / 4) }')
+      echo "soak: seed $s's live heap grew from $hq MB to $he MB ($per kB a turn)"
     }
   fi
 done
@@ -77,6 +85,7 @@ stats() { printf '%s\n' "$@" | awk 'NF { n++; s += $1; if (n == 1 || $1 < lo) lo
   END { if (n) printf "mean %.1f MB (%.1f to %.1f)", s / n, lo, hi; else printf "none" }'; }
 echo "soak: $played turns in ${wall} s over $seeds seeds; $clean clean, $hangs hung, $unknown unknown screens," \
   "$crashes crashed, $sanitizer sanitizer errors"
+echo "soak: live heap at a quarter: $(stats "${heap_quarter_mb[@]}"); at the end: $(stats "${heap_end_mb[@]}")"
 echo "soak: resident memory at a quarter: $(stats "${quarter_mb[@]}"); at the end: $(stats "${end_mb[@]}");" \
   "peak: $(stats "${peak_mb[@]}")"
 if ((grew)); then echo "soak: memory grew in $grew seed(s)"; else echo "soak: memory stayed flat"; fi

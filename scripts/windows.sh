@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-host=build-dev
+host="build-dev"
 if [[ "${1:-}" == "--host" ]]; then
   host="$2"
   shift 2

@@ -19,7 +19,7 @@ bool RecordingAudio::play(int channel, SoundId sound, int loops) {
     Channel& c = channels_[channel];
     c.active = true;
     c.remaining = loops < 0 ? -1 : once * (loops + 1);
-    plays.push_back({channel, file, loops});
+    if (keepRecord_) plays.push_back({channel, file, loops});
     return true;
 }
 
@@ -30,7 +30,7 @@ bool RecordingAudio::isChannelActive(int channel) const {
 void RecordingAudio::stop(int channel) {
     if (channel < 1 || channel > kChannels) return;
     channels_[channel].active = false;
-    stops.push_back(channel);
+    if (keepRecord_) stops.push_back(channel);
 }
 
 void RecordingAudio::setVolume(int channel, double v) {

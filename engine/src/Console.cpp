@@ -7,6 +7,14 @@ namespace engine::console {
 
 namespace {
 Capture* active = nullptr;
+bool echo = true;
+} // namespace
+
+void setEchoed(bool on) {
+    echo = on;
+}
+bool echoed() {
+    return echo;
 }
 
 void print(const std::string& line) {
@@ -14,6 +22,7 @@ void print(const std::string& line) {
         active->lines_.push_back(line);
         if (active->quiet_) return;
     }
+    if (!echo) return;
     std::fputs(line.c_str(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -1,17 +1,19 @@
 #include "engine/Display.hpp"
 
 #include "engine/Console.hpp"
+#include "engine/Files.hpp"
 
 #include <array>
-#include <fstream>
 
 namespace engine {
 
 std::optional<ImageSize> readPngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    // Only the header is read, and only from a regular file: a FIFO in an image's place would
+    // block the game.
+    const files::ReadResult head = files::readRegularFileHead(file, 24, kMaxImageFileBytes);
     std::array<unsigned char, 24> h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return std::nullopt;
+    if (head.status != files::ReadStatus::Ok || head.bytes.size() < h.size()) return std::nullopt;
+    std::copy(head.bytes.begin(), head.bytes.end(), h.begin());
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     for (int i = 0; i < 8; ++i)
         if (h[static_cast<size_t>(i)] != sig[i]) return std::nullopt;

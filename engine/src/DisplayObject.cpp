@@ -69,6 +69,7 @@ void DisplayObject::removeSelf() {
 void DisplayObject::markRemoved() {
     removed_ = true;
     parent_.reset();
+    parentPointer_ = nullptr;
     listeners_.clear();
 }
 
@@ -143,6 +144,7 @@ void Group::insertAt(size_t index, const ObjectRef& child) {
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->parent_ = std::static_pointer_cast<Group>(shared_from_this());
+    keep->parentPointer_ = this;
 }
 
 int Group::indexOf(const DisplayObject& c) const {
@@ -159,6 +161,7 @@ void Group::detach(const DisplayObject& c) {
     const int i = indexOf(c);
     if (i >= 0) {
         children_[static_cast<size_t>(i)]->parent_.reset();
+        children_[static_cast<size_t>(i)]->parentPointer_ = nullptr;
         children_.erase(children_.begin() + i);
     }
 }

@@ -19,13 +19,25 @@ const char* phaseName(Phase p) {
 }
 
 void Input::touch(Phase phase, double x, double y) {
-    queue_.push_back({phase, x, y});
+    queue_.push_back({phase, x, y, {}});
+    if (onQueued) onQueued(phase, x, y);
+}
+
+void Input::key(const std::string& name, bool down) {
+    if (name.empty()) return;
+    queue_.push_back({down ? Phase::Began : Phase::Ended, 0, 0, name});
 }
 
 void Input::deliverQueued() {
     while (!queue_.empty()) {
         const Pending p = queue_.front();
         queue_.pop_front();
+        if (!p.key.empty()) {
+            // Keys are delivered during a transition too, so that nothing stays held down.
+            Event e{"key", {{"name", p.key}, {"phase", p.phase == Phase::Began ? "down" : "up"}}};
+            bus_.dispatchEvent(e);
+            continue;
+        }
         if (onReceived) onReceived(p.phase, p.x, p.y);
         if (blocked_) {
             // A touch cut short by a scene change must not leave focus behind.

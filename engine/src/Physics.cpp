@@ -66,15 +66,19 @@ struct SpaceLink {
 };
 
 SpaceLink spaceOf(const DisplayObject& o) {
-    std::vector<GroupRef> chain; // parent first, root last
-    for (GroupRef p = o.parent(); p; p = p->parent())
-        chain.push_back(p);
+    // Up the parents (no list of them: this runs for every body on every step) to the one
+    // whose parent is the root; the groups passed on the way make up parentToSpace.
     SpaceLink link;
-    if (chain.empty()) return link;
-    const size_t spaceIndex = chain.size() == 1 ? 0 : chain.size() - 2;
-    link.space = chain[spaceIndex].get();
-    for (size_t i = 0; i < spaceIndex; ++i)
-        link.parentToSpace = chain[i]->localTransform() * link.parentToSpace;
+    GroupRef cur = o.parent();
+    if (!cur) return link;
+    for (GroupRef up = cur->parent(); up;) {
+        GroupRef upup = up->parent();
+        if (!upup) break;
+        link.parentToSpace = cur->localTransform() * link.parentToSpace;
+        cur = std::move(up);
+        up = std::move(upup);
+    }
+    link.space = cur.get();
     return link;
 }
 
@@ -116,6 +120,8 @@ std::string describe(const DisplayObject& o) {
 struct Physics::Impl : b2ContactListener {
     struct Entry : std::enable_shared_from_this<Entry> {
         std::weak_ptr<DisplayObject> object;
+        // What object points at: read without taking a reference (see alive()).
+        const DisplayObject* pointer = nullptr;
         b2Body* body = nullptr;
         BodyType type = BodyType::Static;
         bool active = true;
@@ -177,10 +183,15 @@ struct Physics::Impl : b2ContactListener {
         }
     }
 
+    // The entry's object if it still lives. The display tree belongs to this thread, so an
+    // object that has not expired cannot go while the step looks at it: no reference (and no
+    // atomic increment on every body's object every step) is needed.
+    static const DisplayObject* alive(const Entry& e) { return e.object.expired() ? nullptr : e.pointer; }
+
     void sweepRemoved() {
         std::vector<EntryRef> gone;
         for (const EntryRef& e : entries) {
-            ObjectRef o = e->object.lock();
+            const DisplayObject* o = alive(*e);
             if (!o || o->isRemoved()) gone.push_back(e);
         }
         for (const EntryRef& e : gone) {
@@ -206,10 +217,19 @@ struct Physics::Impl : b2ContactListener {
 
     // Move 1: bodies go where code put their objects.
     void push() {
+        // Bodies of one group come one after another: its way to body space is worked out
+        // once (nothing here changes the tree).
+        const Group* lastParent = nullptr;
+        Affine toSpace;
         for (const EntryRef& e : entries) {
-            ObjectRef o = e->object.lock();
+            const DisplayObject* o = alive(*e);
             if (!o || !e->body) continue;
-            const Pose pose = poseInSpace(*o, spaceOf(*o).parentToSpace);
+            const Group* parent = o->parentPointer();
+            if (!parent || parent != lastParent) {
+                toSpace = spaceOf(*o).parentToSpace;
+                lastParent = parent;
+            }
+            const Pose pose = poseInSpace(*o, toSpace);
             if (pose.near(e->synced)) continue;
             e->body->SetTransform(toMetres({pose.x, pose.y}), static_cast<float>(toRadians(pose.rotation)));
             wakeAround(*e->body);
@@ -454,6 +474,7 @@ bool Physics::addBody(const ObjectRef& object, const BodyDef& def) {
     auto entry = std::make_shared<Impl::Entry>();
     bd.userData.pointer = reinterpret_cast<uintptr_t>(entry.get());
     entry->object = object;
+    entry->pointer = object.get();
     entry->type = def.type;
     entry->serial = impl_->nextSerial++;
     entry->body = impl_->world->CreateBody(&bd);

@@ -4,14 +4,22 @@
 
 namespace engine {
 
-void PictureKey::add(double v) {
-    bytes(&v, sizeof v);
+namespace {
+
+void bytes(std::string& out, const void* p, size_t n) {
+    out.append(static_cast<const char*>(p), n);
 }
 
-void PictureKey::text(const std::string& s) {
+void text(std::string& out, const std::string& s) {
     const std::uint64_t n = s.size();
-    bytes(&n, sizeof n);
-    next_ += s;
+    bytes(out, &n, sizeof n);
+    out += s;
+}
+
+} // namespace
+
+void PictureKey::add(double v) {
+    bytes(next_, &v, sizeof v);
 }
 
 bool PictureKey::update(const Group& stage) {
@@ -34,24 +42,28 @@ void PictureKey::object(const DisplayObject& o, const Affine& parent, double par
             object(*c, m, alpha);
         return;
     }
+    describe(o, m, alpha, next_);
+}
+
+void PictureKey::describe(const DisplayObject& o, const Affine& m, double alpha, std::string& out) {
     const auto kind = static_cast<char>(o.kind());
-    bytes(&kind, 1);
+    bytes(out, &kind, 1);
     const double numbers[] = {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, o.fill.r, o.fill.g, o.fill.b, o.fill.a};
-    bytes(numbers, sizeof numbers);
+    bytes(out, numbers, sizeof numbers);
     const Bounds b = o.localBounds();
     const double box[] = {b.xMin, b.yMin, b.xMax, b.yMax};
-    bytes(box, sizeof box);
+    bytes(out, box, sizeof box);
     if (o.kind() == Kind::Image) {
         const auto& img = static_cast<const Image&>(o);
-        text(img.filename);
+        text(out, img.filename);
         const char missing = img.missing ? 1 : 0;
-        bytes(&missing, 1);
+        bytes(out, &missing, 1);
     } else if (o.kind() == Kind::Text) {
         const auto& t = static_cast<const Text&>(o);
-        text(t.text);
-        text(t.font);
+        text(out, t.text);
+        text(out, t.font);
         const double size[] = {t.fontSize, t.boxWidth, t.boxHeight};
-        bytes(size, sizeof size);
+        bytes(out, size, sizeof size);
     }
 }
 

@@ -8,7 +8,8 @@ Runtime::Runtime(RuntimeConfig cfg)
     : contentWidth_(cfg.contentWidth), contentHeight_(cfg.contentHeight),
       fps_(cfg.fps > 0 ? cfg.fps : kFallbackFps), stage_(std::make_shared<Group>()),
       display_(cfg.platform.resourceDir), input_(*stage_, bus_), scenes_(*stage_, input_, cfg.contentWidth),
-      platform_(cfg.platform), audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>()),
+      platform_(cfg.platform),
+      audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>(/*keepRecord=*/false)),
       physics_(bus_) {
     stage_->name = "stage";
     scenes_.onLeave = [this](const std::vector<std::string>& tags) {

@@ -3,6 +3,8 @@
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -22,6 +24,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(Runtime& runtime, SimulatedAdOptions opti
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     *alive_ = false;
+    if (interstitialShowing()) rt_.resume(kHoldReason);
     if (auto v = interstitialView_.lock()) v->removeSelf();
     if (auto v = bannerView_.lock()) v->removeSelf();
 }
@@ -40,6 +43,18 @@ void SimulatedAdNetwork::init(const std::string&, bool, AdListener listener) {
     listener_ = std::move(listener);
     if (state_ != State::Idle) return; // started once; the new listener takes the reports
     state_ = State::Initialising;
+    if (opt_.failInit) {
+        report(opt_.initMs, {AdEvent::Failed, std::nullopt, "could not start"}, [this] {
+            state_ = State::Idle;
+            // Loads asked for while starting up fail with it.
+            for (AdKind k : {AdKind::Banner, AdKind::Interstitial})
+                if (slot(k).queued) {
+                    slot(k).queued = false;
+                    report(0, {AdEvent::Failed, k, "not initialised"});
+                }
+        });
+        return;
+    }
     report(opt_.initMs, {AdEvent::Initialised, std::nullopt, {}}, [this] {
         state_ = State::Ready;
         // Loads asked for while starting up begin now, as the real SDKs queue them.
@@ -116,16 +131,23 @@ bool SimulatedAdNetwork::bannerShowing() const {
 
 std::optional<std::pair<double, double>> SimulatedAdNetwork::closeButtonCentre() const {
     if (!interstitialShowing()) return std::nullopt;
-    return std::make_pair(rt_.contentWidth() - kCloseMargin - kCloseSize / 2, kCloseMargin + kCloseSize / 2);
+    return closeCentre_;
 }
 
-std::shared_ptr<Group> SimulatedAdNetwork::layer() {
-    auto l = layer_.lock();
+std::shared_ptr<Group> SimulatedAdNetwork::layer(std::weak_ptr<Group>& slot, bool front) {
+    auto l = slot.lock();
     if (!l || l->isRemoved()) {
         l = rt_.display().newGroup(rt_.overlay());
         l->name = "ads." + opt_.displayName;
-        layer_ = l;
+        slot = l;
     }
+    // Every network keeps its banners in a group at the back of the overlay and its
+    // interstitials in one at the front, so that no banner, drawn by whichever network and
+    // whenever, ever covers an interstitial.
+    if (front)
+        l->toFront();
+    else
+        l->toBack();
     return l;
 }
 
@@ -146,10 +168,7 @@ void SimulatedAdNetwork::addLabel(const std::shared_ptr<Group>& into, double x, 
 void SimulatedAdNetwork::drawInterstitial() {
     auto& d = rt_.display();
     const double w = rt_.contentWidth(), h = rt_.contentHeight();
-    // Above everything else in the overlay, another network's banner included.
-    auto top = layer();
-    top->toFront();
-    auto view = d.newGroup(top);
+    auto view = d.newGroup(layer(interstitialLayer_, true));
     view->name = kInterstitialName;
 
     // The backdrop takes every touch and tap that the close button does not.
@@ -162,14 +181,27 @@ void SimulatedAdNetwork::drawInterstitial() {
     auto promo = d.newImage(view, opt_.creative.interstitialImage);
     promo->setPosition(w / 2, h / 2);
     promo->name = "adPromo";
+
+    // The close button inside the card's top right corner: clear of a banner at either edge
+    // of the screen, and of the corner label.
+    const Bounds card = promo->contentBounds();
+    const double cx = card.xMax - kCloseMargin - kCloseSize / 2,
+                 cy = card.yMin + kCloseMargin + kCloseSize / 2;
+    closeCentre_ = std::make_pair(cx, cy);
+    const double guard = kCloseSize / 2 + kCloseGuard;
     const std::string url = opt_.creative.clickUrl;
-    promo->addEventListener("tap", makeHandler([this, url](const Event&) {
-                                rt_.platform().openURL(url);
+    promo->addEventListener("tap", makeHandler([this, url, cx, cy, guard](const Event& e) {
+                                const double x = e.get("x").asNumber(), y = e.get("y").asNumber();
+                                if (std::abs(x - cx) > guard || std::abs(y - cy) > guard)
+                                    rt_.platform().openURL(url);
                                 return true;
                             }));
 
     interstitialView_ = view;
-    const auto [cx, cy] = *closeButtonCentre();
+    // On a phone the interstitial is the SDK's own activity: the game goes to the background
+    // and stands still until the player comes back. Here the card covers a game that would
+    // run on, so the game is held for as long as the card is up.
+    rt_.suspend(kHoldReason);
     auto close = d.newImageRect(view, opt_.creative.closeImage, kCloseSize, kCloseSize);
     close->name = kCloseName;
     close->setPosition(cx, cy);
@@ -186,6 +218,8 @@ void SimulatedAdNetwork::drawInterstitial() {
 void SimulatedAdNetwork::closeInterstitial() {
     if (auto v = interstitialView_.lock()) v->removeSelf();
     interstitialView_.reset();
+    // The game goes on from this frame: its timers, tweens and physics step in this very frame.
+    rt_.resume(kHoldReason);
     report(0, {AdEvent::Closed, AdKind::Interstitial, {}});
 }
 
@@ -193,11 +227,9 @@ void SimulatedAdNetwork::drawBanner(BannerEdge edge) {
     hideBanner();
     auto& d = rt_.display();
     const double w = rt_.contentWidth(), h = rt_.contentHeight();
-    auto view = d.newGroup(layer());
+    auto view = d.newGroup(layer(bannerLayer_, false));
     view->name = kBannerName;
     view->props["edge"] = edge == BannerEdge::Bottom ? "bottom" : "top";
-    // Below any interstitial of the same network.
-    view->toBack();
 
     auto strip = d.newImage(view, opt_.creative.bannerImage);
     strip->setSize(w, strip->height());

@@ -20,9 +20,9 @@ public:
         bannerId_ = bannerId;
         hasInterstitial_ = !intId_.empty();
         hasBannerUnit_ = !bannerId_.empty();
-        initPending_ = true;
         showInterstitialOnLoad_ = showBannerOnLoad_ = false;
         pendingEdge_.reset();
+        resetServing();
         // The network takes whichever unit there is as its application identifier.
         const std::string& appId = hasInterstitial_ ? intId_ : bannerId_;
         if (hasInterstitial_ || hasBannerUnit_)
@@ -34,6 +34,7 @@ public:
             dispatch("adFailed");
             return;
         }
+        beginServing([this] { failRequest(noAnswer()); });
         showInterstitialOnLoad_ = true;
         if (net().isLoaded(AdKind::Interstitial)) {
             showInterstitialOnLoad_ = false;
@@ -57,7 +58,13 @@ public:
         }
     }
 
-    void hideAd() override { net().hideBanner(); }
+    void hideAd() override {
+        // A banner still loading was asked for by the screen that is going: it must not land
+        // on the next one.
+        showBannerOnLoad_ = false;
+        pendingEdge_.reset();
+        net().hideBanner();
+    }
 
 private:
     static engine::AdNetwork& net() { return rt().ads().network(kNetwork); }
@@ -65,40 +72,57 @@ private:
     void onReport(const engine::AdReport& r) {
         switch (r.event) {
         case AdEvent::Initialised:
-            initPending_ = false;
             if (hasBannerUnit_) net().load(AdKind::Banner, bannerId_);
             if (hasInterstitial_) net().load(AdKind::Interstitial, intId_, kChildSafe);
             break;
         case AdEvent::Loaded:
-            if (r.kind == AdKind::Banner && showBannerOnLoad_) {
+            if (r.kind == AdKind::Banner) {
+                if (!showBannerOnLoad_) break;
                 showBannerOnLoad_ = false;
                 if (hasBannerUnit_) net().show(AdKind::Banner, pendingEdge_.value_or(BannerEdge::Top));
                 pendingEdge_.reset();
             } else if (showInterstitialOnLoad_) {
-                // Any load serves a waiting interstitial, a banner's included.
+                // Only an interstitial's load serves a waiting interstitial.
                 showInterstitialOnLoad_ = false;
                 if (hasInterstitial_) net().show(AdKind::Interstitial);
             }
             break;
+        case AdEvent::Displayed:
+            // The attempt stays open while the ad is on screen, for as long as the player
+            // reads it: the network has answered.
+            if (r.kind == AdKind::Interstitial) heardAnswer();
+            break;
         case AdEvent::Closed:
+            if (r.kind == AdKind::Interstitial) endServing();
             dispatch("adShown");
             if (r.kind != AdKind::Banner) net().load(AdKind::Interstitial, intId_, kChildSafe);
             break;
         case AdEvent::Failed:
-            adReports::printFailure(kNetwork, r);
-            showInterstitialOnLoad_ = false;
-            // A failure ends the attempt rather than moving it on; before the network is up
-            // there is no attempt of ours to end.
-            if (!initPending_) dispatch("adShown");
-            break;
-        case AdEvent::Displayed:
+            if (r.kind == AdKind::Banner) {
+                // A banner that cannot load is simply not shown; no interstitial depends on it.
+                adReports::printFailure(kNetwork, r);
+                showBannerOnLoad_ = false;
+                pendingEdge_.reset();
+            } else {
+                // An interstitial's failure, or the network's own (before it is up). It ends
+                // the waiting request, if there is one, as a failure; one of the adapter's own
+                // preloads failing concerns nobody.
+                failRequest(r);
+            }
             break;
         }
     }
 
+    void failRequest(const engine::AdReport& r) {
+        adReports::printFailure(kNetwork, r);
+        showInterstitialOnLoad_ = false;
+        if (!serving()) return;
+        endServing();
+        dispatch("adFailed");
+    }
+
     std::string intId_, bannerId_;
     bool hasInterstitial_ = false, hasBannerUnit_ = false;
-    bool initPending_ = true;
     bool showInterstitialOnLoad_ = false, showBannerOnLoad_ = false;
     std::optional<BannerEdge> pendingEdge_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The AdMob adapter: preloads an interstitial (always child-safe) and a banner, shows them
-// when asked, and ends the waterfall's attempt with "adShown" when an ad closes or, once the
-// network is up, when anything fails.
+// when asked, ends the waterfall's attempt with "adShown" when an ad closes, and reports the
+// failure of a request it is serving with "adFailed" (a failure it hears with no request
+// waiting is only logged). A hide also cancels a banner that is still loading.
 
 #include "adWaterfall/adapter.hpp"
 

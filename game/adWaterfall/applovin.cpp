@@ -16,10 +16,12 @@ public:
         sdkKey_ = intId;
         bannerId_ = bannerId; // kept; AppLovin serves no banners here
         showOnLoad_ = false;
+        resetServing();
         net().init(sdkKey_, false, [this](const engine::AdReport& r) { onReport(r); });
     }
 
     void showInterstitial() override {
+        beginServing([this] { failRequest(noAnswer()); });
         showOnLoad_ = true;
         if (net().isLoaded(AdKind::Interstitial)) {
             showOnLoad_ = false;
@@ -38,23 +40,32 @@ private:
             net().load(AdKind::Interstitial, "");
             break;
         case AdEvent::Loaded:
-            if (showOnLoad_) {
+            if (r.kind == AdKind::Interstitial && showOnLoad_) {
                 showOnLoad_ = false;
                 net().show(AdKind::Interstitial);
             }
             break;
         case AdEvent::Displayed:
+            endServing();
             net().load(AdKind::Interstitial, "");
             dispatch("adShown");
             break;
         case AdEvent::Failed:
-            adReports::printFailure(kNetwork, r);
-            showOnLoad_ = false;
-            dispatch("adFailed");
+            failRequest(r);
             break;
         case AdEvent::Closed:
             break;
         }
+    }
+
+    // Every failure is logged; only one that ends a request being served moves the
+    // waterfall on. A preload of the adapter's own that finds no fill concerns nobody.
+    void failRequest(const engine::AdReport& r) {
+        adReports::printFailure(kNetwork, r);
+        showOnLoad_ = false;
+        if (!serving()) return;
+        endServing();
+        dispatch("adFailed");
     }
 
     std::string sdkKey_, bannerId_;

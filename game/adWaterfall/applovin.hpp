@@ -1,7 +1,7 @@
 #pragma once
 // The AppLovin adapter: interstitials only. It preloads one, shows it when asked, ends the
-// waterfall's attempt with "adShown" as soon as one is displayed, and reports every failure
-// of the network with "adFailed", its own preloads included.
+// waterfall's attempt with "adShown" as soon as one is displayed, and reports the failure of
+// a request it is serving with "adFailed"; a failure of its own preloads is only logged.
 
 #include "adWaterfall/adapter.hpp"
 

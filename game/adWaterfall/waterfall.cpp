@@ -41,6 +41,9 @@ void onShown(const engine::Event&) {
 }
 
 void onFailed(const engine::Event&) {
+    // A failure with no request waiting (a network's own preload) moves nothing and shows
+    // nothing; the adapter has logged it.
+    if (!state.inProgress) return;
     state.inProgress = false;
     request();
 }

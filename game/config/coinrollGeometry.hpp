@@ -8,12 +8,15 @@
 // 39 units) of it, so its window of angles is phi +- asin(39 / D); whatever lies nearer takes
 // the angles first. The field is laid out on that rule, for whole degrees:
 //
-//   angle   -30..-26 -25..-22 -21  -20..-19 -18..-16 -15..-13 -12..-10 -9..-8 -7..-5 -4..-3 -2..2
-//   value       2        2     post    3        3        4        5     post    10    post    3
+//   angle   -30..-26 -25..-22 -21  -20..-19 -18..-16 -15..-13 -12..-11 -10..-9 -8..-4 -3   -2..2
+//   value       2        2     post    3        3        4        5      post     10   post    3
 //
-// and the mirror image on the right. The three rows of the top ("far" holes, 880 from the chute)
-// split their angles at the midpoints between them; the posts in front of them cut the lanes of
-// the two 10s down to three degrees each; the holes down the sides step nearer one by one, so
+// and the mirror image on the right. The holes of the top row (880 from the chute) split their
+// angles at the midpoints between them; a post in front of the row between each 5 and its 10
+// narrows the 5, and one standing behind the row, against the top rail, takes the one angle
+// between a 10 and the middle 3 that no hole catches. So each 10 is five degrees wide: a person
+// aiming at its middle is caught even when the press comes 60 ms late, and most of the presses
+// that come later still land on a 5 or a 3. The holes down the sides step nearer one by one, so
 // each takes the angles after the one above it. The side rails and the top rail close the field,
 // so a roll at any angle, fractional ones included, ends at a hole, a post or a rail. Every
 // whole degree lands well inside its window (0.3 degrees either way change nothing).
@@ -47,13 +50,18 @@ struct Hole {
 
 inline constexpr Size kField{config::kContentWidth, config::kContentHeight};
 
-// The coin stands here in the chute, and every roll starts here.
-inline constexpr Point kCoinStart{384, 1029};
+// The coin stands here in the chute, and every roll starts here. The whole field is placed
+// from this point, high enough that the coin waiting in the chute stays clear of the banner
+// at the bottom of the screen.
+inline constexpr Point kCoinStart{384, 1006};
 
 // The coin's frames: a coin on its rim seen from above, 24 thick and 70 across; the picture is
 // a little wider than the rim to show some of the face as it spins.
 inline constexpr Size kCoinFrameSize{36, 70};
 inline constexpr int kCoinFrames = 8;
+// Swung to its full 30 degrees, the coin's picture reaches h/2 cos 30 + w/2 sin 30 below its place.
+static_assert(kCoinStart.y + 0.8660254 * kCoinFrameSize.height / 2 + 0.5 * kCoinFrameSize.width / 2 <=
+              geometry::kDesignHeight - geometry::kBannerHeight);
 inline constexpr double kCoinSpinMs = 400; // one whole turn of the frames
 
 // The chute turns about the point at kChuteAnchor of its picture, which the scene moves
@@ -70,21 +78,21 @@ inline constexpr Size kHoleSize{60, 60};
 
 // hole1 to hole15, left to right round the top.
 inline constexpr std::array<Hole, 15> kHoles{{
-    {108.3, 541.6, 2},  // -29.5 degrees, 560 away
-    {106.2, 430.3, 2},  // -24.9, 660
-    {112.5, 340.6, 3},  // -21.5, 740
-    {132.9, 269.4, 3},  // -18.3, 800
-    {160.0, 198.7, 4},  // -15.1, 860
-    {216.1, 165.2, 5},  // -11, 880
-    {292.0, 153.8, 10}, // -6, 880
-    {384.0, 149.0, 3},  // 0, 880
-    {476.0, 153.8, 10}, // 6, 880
-    {551.9, 165.2, 5},  // 11, 880
-    {608.0, 198.7, 4},  // 15.1, 860
-    {635.1, 269.4, 3},  // 18.3, 800
-    {655.5, 340.6, 3},  // 21.5, 740
-    {661.8, 430.3, 2},  // 24.9, 660
-    {659.7, 541.6, 2},  // 29.5, 560
+    {108.3, 518.6, 2},  // -29.5 degrees, 560 away
+    {106.2, 407.3, 2},  // -24.9, 660
+    {112.5, 317.6, 3},  // -21.5, 740
+    {132.9, 246.4, 3},  // -18.3, 800
+    {160.0, 175.7, 4},  // -15.1, 860
+    {216.1, 142.2, 5},  // -11, 880
+    {292.0, 130.8, 10}, // -6, 880
+    {384.0, 126.0, 3},  // 0, 880
+    {476.0, 130.8, 10}, // 6, 880
+    {551.9, 142.2, 5},  // 11, 880
+    {608.0, 175.7, 4},  // 15.1, 860
+    {635.1, 246.4, 3},  // 18.3, 800
+    {655.5, 317.6, 3},  // 21.5, 740
+    {661.8, 407.3, 2},  // 24.9, 660
+    {659.7, 518.6, 2},  // 29.5, 560
 }};
 
 // wall1 to wall9: the side rails, the top rail, then the posts, each turned to face the chute.
@@ -93,21 +101,21 @@ inline constexpr Size kTopRailSize{768, 26};
 inline constexpr Size kPostSize{10, 44};
 inline constexpr Size kShortPostSize{10, 26};
 inline constexpr std::array<Box, 9> kWalls{{
-    {20, 495, kSideRailSize.width, kSideRailSize.height, 0},
-    {748, 495, kSideRailSize.width, kSideRailSize.height, 0},
+    {20, 472, kSideRailSize.width, kSideRailSize.height, 0},
+    {748, 472, kSideRailSize.width, kSideRailSize.height, 0},
     {384, 97, kTopRailSize.width, kTopRailSize.height, 0},
-    {332.1, 180.6, kPostSize.width, kPostSize.height, -3.5}, // -3.5 degrees, 850 away
-    {435.9, 180.6, kPostSize.width, kPostSize.height, 3.5},
-    {258.4, 188.3, kPostSize.width, kPostSize.height, -8.5}, // -8.5, 850
-    {509.6, 188.3, kPostSize.width, kPostSize.height, 8.5},
-    {131.5, 397.6, kShortPostSize.width, kShortPostSize.height, -21.8}, // -21.8, 680
-    {636.5, 397.6, kShortPostSize.width, kShortPostSize.height, 21.8},
+    {337.2, 112.2, kPostSize.width, kPostSize.height, -3}, // -3 degrees, 895 away: behind the top row
+    {430.8, 112.2, kPostSize.width, kPostSize.height, 3},
+    {243.7, 167.7, kPostSize.width, kPostSize.height, -9.5}, // -9.5, 850
+    {524.3, 167.7, kPostSize.width, kPostSize.height, 9.5},
+    {131.5, 374.6, kShortPostSize.width, kShortPostSize.height, -21.8}, // -21.8, 680
+    {636.5, 374.6, kShortPostSize.width, kShortPostSize.height, 21.8},
 }};
 
 // The blocker patrols from its start to kBlockerPatrolX and back. Its row lies beyond the end
-// of the launch glide (y 629 at 0 degrees) and before every hole that it guards.
+// of the launch glide (y 606 at 0 degrees) and before every hole that it guards.
 inline constexpr Size kBlockerSize{100, 40};
-inline constexpr Point kBlockerStart{278, 560};
+inline constexpr Point kBlockerStart{278, 537};
 inline constexpr double kBlockerPatrolX = 490;
 
 // Buttons and displays.

@@ -78,5 +78,9 @@ inline constexpr double kScoreFontSize = 52;
 // The dark window the digits stand in (the art draws it under them), wide enough for four.
 inline constexpr double kScoreWindowLeft = 405, kScoreWindowRight = 545;
 inline constexpr double kTopBarHeight = 84;
+// The balls of the game, shown in the top bar between the pause button and the score's label.
+inline constexpr Point kBallsLeftFirst{128, 42};
+inline constexpr double kBallsLeftStep = 40;
+inline constexpr double kBallsLeftSize = 30;
 
 } // namespace game::pinballGeometry

@@ -225,13 +225,25 @@ inline constexpr Point kClawLeftHandCorner{297.984, 386.24};
 inline constexpr Point kClawRightHandCorner{468.48, 386.24};
 
 // ---------------------------------------------------------------------------------------------
+// Ad banners
+
+// The strip an ad banner takes across the top or bottom edge, over the scene. Networks serve a
+// banner at its own size in points (320 x 50, or an adaptive one of about 50 to 60 on phones),
+// not stretched with the game, so its share of the design height depends on the phone: 50 of
+// 640 on a 16:9 phone (360 x 640 dp, 375 x 667 pt) is 89 units, the most on any phone sold
+// now; 20:9 phones give it about 71. Screens that show a banner keep every control and
+// everything the player aims out of this strip.
+inline constexpr double kBannerHeight = 90;
+
+// ---------------------------------------------------------------------------------------------
 // Prize gallery
 
 inline constexpr int kGalleryColumns = 5;
 inline constexpr int kGalleryRows = 6;
 inline constexpr double kGalleryCellSize = 110.0;
 // Gallery overlay origin and, relative to it, the centre of column 0 / row 0 and the steps.
-inline constexpr Point kGalleryOrigin{384, 568};
+// The frame's lower edge meets the menu's bottom banner.
+inline constexpr Point kGalleryOrigin{384, 552.5};
 inline constexpr Point kGalleryFirstCell{-220, -370};
 inline constexpr double kGalleryColumnStep = 115.0;
 inline constexpr double kGalleryRowStep = 140.0;

@@ -9,6 +9,7 @@
 #include "utility/eventManager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game::machine {
 
@@ -16,6 +17,10 @@ namespace {
 
 constexpr double kEggScale = 0.6;
 constexpr double kHitboxScale = 1.0;
+// A missed egg lands on an egg of the pile whose centre is within this share of an egg's width
+// from its own, resting this share of an egg's height above it.
+constexpr double kPileOverlap = 0.6;
+constexpr double kPileStack = 0.55;
 
 struct Machine {
     engine::GroupRef root, artLayer, clawLayer, eggLayer;
@@ -90,6 +95,21 @@ void removeEgg(const std::shared_ptr<Egg>& egg) {
     m.eggs.erase(std::remove(m.eggs.begin(), m.eggs.end(), egg), m.eggs.end());
 }
 
+// Where an egg let go at its x comes to rest: on the floor of the pile, or on top of the highest
+// egg of the pile under it, never sunk into one.
+double pileTopUnder(const Egg& falling) {
+    const double x = falling.image->x;
+    const double width = falling.image->width() * std::fabs(falling.image->xScale);
+    const double height = falling.image->height() * std::fabs(falling.image->yScale);
+    double rest = geometry::kClawMissFloorY;
+    for (const auto& e : m.eggs) {
+        if (e.get() == &falling || e->pickedUp || e->dropped || !e->image) continue;
+        if (std::fabs(e->image->x - x) >= kPileOverlap * width) continue;
+        rest = std::min(rest, e->image->y - kPileStack * height);
+    }
+    return std::max(rest, falling.image->y);
+}
+
 void resolveDrop(const std::shared_ptr<Egg>& egg) {
     m.state = ClawState::Stopped;
     auto& tw = rt().tweens();
@@ -115,14 +135,17 @@ void resolveDrop(const std::shared_ptr<Egg>& egg) {
                }});
         return;
     }
-    // Missed: back onto the pile, grabbable again once it has landed.
-    tw.to(egg->image, {.y = geometry::kClawMissFloorY}, {.time = 700, .tag = kTag, .onComplete = [weak] {
-                                                             auto e = weak.lock();
-                                                             if (!e) return;
-                                                             e->dropped = false;
-                                                             e->hitbox->setPosition(e->image->x, e->image->y);
-                                                             dispatch("prize_fell_sound");
-                                                         }});
+    // Missed: back onto the pile, in front of the eggs it lands on, grabbable again once it
+    // has landed.
+    egg->image->toFront();
+    egg->hitbox->toFront();
+    tw.to(egg->image, {.y = pileTopUnder(*egg)}, {.time = 700, .tag = kTag, .onComplete = [weak] {
+                                                      auto e = weak.lock();
+                                                      if (!e) return;
+                                                      e->dropped = false;
+                                                      e->hitbox->setPosition(e->image->x, e->image->y);
+                                                      dispatch("prize_fell_sound");
+                                                  }});
 }
 
 void carryAndDrop() {

@@ -1,12 +1,15 @@
 #pragma once
-// The pause popup: resume, restart and quit over the game, which goes on underneath.
+// The pause popup: resume, restart and quit over the game. While it is open the scene under it
+// stands still (its tweens, timers, per-frame work and physics world hold where they are) and
+// goes on from the same moment when the popup closes; restart and quit leave the scene, which
+// ends the hold with it.
 
 #include "engine/DisplayObject.hpp"
 
 namespace game::optionsMenu {
 
 void initialize(const engine::GroupRef& parent);
-// Closes the popup ("options_closed"); nothing when none is open.
+// Closes the popup ("options_closed") and lets the game go on; nothing when none is open.
 void close();
 engine::GroupRef group();
 

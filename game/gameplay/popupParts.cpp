@@ -4,9 +4,22 @@
 
 namespace game::popupParts {
 
+namespace {
+const char* const kPopupProp = "popup";
+}
+
+bool isPopup(const engine::DisplayObject& object) {
+    return !object.isRemoved() && object.props.count(kPopupProp) != 0;
+}
+
+void markPopup(engine::DisplayObject& object) {
+    object.props[kPopupProp] = true;
+}
+
 engine::GroupRef build(const engine::GroupRef& parent, std::function<void()> onBackdropTap) {
     auto& d = rt().display();
     auto group = d.newGroup(parent);
+    markPopup(*group);
     auto backdrop = d.newRect(group, 384, 568, 768, 1136);
     backdrop->name = "backdrop";
     backdrop->setFillColor(0, 0, 0, 0.5);

@@ -17,6 +17,11 @@ inline constexpr double kLowerY = 738.4;  // 0.65
 // A group in the parent with the backdrop (black, alpha 0.5, every touch swallowed; a tap
 // on it runs onBackdropTap, or does nothing) and the frame.
 engine::GroupRef build(const engine::GroupRef& parent, std::function<void()> onBackdropTap = {});
+// Whether an object of a scene's view is one of these popups (or the gallery): what the game
+// draws later goes beneath them.
+bool isPopup(const engine::DisplayObject& object);
+// Marks a group built elsewhere as a popup.
+void markPopup(engine::DisplayObject& object);
 // An image from "assets/images/buttons/" centred on (384, y); it takes no input.
 engine::ImageRef image(const engine::GroupRef& popup, const std::string& file, double w, double h, double y);
 // A button: a tap dispatches "button_sound", runs the action and is consumed.

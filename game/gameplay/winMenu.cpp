@@ -166,6 +166,8 @@ void initialize(const engine::GroupRef& parent, const std::string& tag) {
     state.tag = tag;
     state.group = popupParts::build(parent); // taps and touches outside quit do nothing
     state.group->name = "winMenu";
+    // A win is a party: confetti over the frame, which the pause and lose popups show plain.
+    popupParts::image(state.group, "confetti.png", 750, 754, popupParts::kMiddleY)->name = "confetti";
     popupParts::image(state.group, "win.png", 224, 110, popupParts::kTitleY)->name = "win";
     state.quit =
         popupParts::button(state.group, "quit.png", popupParts::kLowerY, [] { changeScene("scene_map"); });

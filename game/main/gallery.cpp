@@ -3,6 +3,7 @@
 #include "config/sharedGeometry.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
+#include "utility/factory.hpp"
 #include "utility/fileParsing.hpp"
 
 #include <algorithm>
@@ -16,7 +17,32 @@ struct Gallery {
     engine::GroupRef overlay;
     std::vector<engine::GroupRef> pages;
     int page = 1;
+    engine::GroupRef pageLabel;
 } state;
+
+// The frame's bottom border carries two counts: prizes collected, and the page shown.
+constexpr double kCountsY = 454;
+constexpr double kCollectedX = -205, kPageX = 205;
+constexpr double kCountsSize = 30;
+
+// Under the page arrows, which stay the overlay's topmost objects.
+engine::GroupRef countLabel(const std::string& text, double x, const std::string& name) {
+    auto label = factory::forgeShadowText(text, "main", kCountsSize);
+    label->name = name;
+    label->setPosition(x, kCountsY);
+    const auto& kids = state.overlay->children();
+    const auto arrows =
+        std::find_if(kids.begin(), kids.end(), [](const engine::ObjectRef& c) { return c->name == "left"; });
+    state.overlay->insertAt(static_cast<size_t>(arrows - kids.begin()), label);
+    return label;
+}
+
+void drawPageLabel() {
+    if (state.pageLabel) state.pageLabel->removeSelf();
+    state.pageLabel =
+        countLabel("PAGE " + std::to_string(state.page) + " / " + std::to_string(state.pages.size()), kPageX,
+                   "page_number");
+}
 
 std::string picture(int n, bool awarded) {
     return std::string("assets/images/gallery/") + (awarded ? "awarded" : "blank") + "/prize" +
@@ -32,6 +58,7 @@ void turnPage(int step) {
     if (state.page < 1) state.page = count;
     if (state.page > count) state.page = 1;
     state.pages[static_cast<size_t>(state.page - 1)]->isVisible = true;
+    drawPageLabel();
 }
 
 engine::ImageRef arrow(const char* file, const char* name, double x, int step) {
@@ -72,7 +99,7 @@ void forgeGallery(const engine::GroupRef& parent) {
                    geometry::kGalleryFrameSize.width, geometry::kGalleryFrameSize.height)
         ->name = "frame";
 
-    int column = 0, row = 0;
+    int column = 0, row = 0, owned = 0;
     engine::GroupRef page;
     for (int n = 1; n <= NUM_PRIZES; ++n) {
         if (!page) {
@@ -80,7 +107,9 @@ void forgeGallery(const engine::GroupRef& parent) {
             page->name = "page" + std::to_string(state.pages.size() + 1);
             state.pages.push_back(page);
         }
-        auto img = d.newImage(page, picture(n, fileParsing::isPrizeAwarded(record, n)));
+        const bool awarded = fileParsing::isPrizeAwarded(record, n);
+        owned += awarded;
+        auto img = d.newImage(page, picture(n, awarded));
         const double larger = std::max(img->width(), img->height());
         const double s = larger > 0 ? geometry::kGalleryCellSize / larger : 1;
         img->setScale(s, s);
@@ -99,6 +128,9 @@ void forgeGallery(const engine::GroupRef& parent) {
         p->isVisible = false;
     state.page = 1;
     if (!state.pages.empty()) state.pages.front()->isVisible = true;
+
+    countLabel(std::to_string(owned) + " / " + std::to_string(NUM_PRIZES), kCollectedX, "collected");
+    drawPageLabel();
 
     arrow("assets/images/buttons/pageleft.png", "left", -325, -1);
     arrow("assets/images/buttons/pageright.png", "right", 335, +1);

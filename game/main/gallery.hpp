@@ -1,6 +1,7 @@
 #pragma once
 // The prize gallery overlay: every prize, 30 to a page, owned ones as their pictures and the
-// others as blanks, read from the player record when it opens. Lives in the menu's view.
+// others as blanks, read from the player record when it opens, with the count collected
+// ("N / 98") and the page shown ("PAGE 1 / 4") along the bottom. Lives in the menu's view.
 
 #include "engine/DisplayObject.hpp"
 

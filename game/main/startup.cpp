@@ -4,6 +4,7 @@
 #include "config/buildSettings.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
+#include "main/keyControls.hpp"
 #include "main/main.hpp"
 #include "scenes/sceneList.hpp"
 #include "sound/soundManager.hpp"
@@ -62,6 +63,7 @@ void startup(engine::Runtime& runtime) {
 
     // 9. Application events.
     rt().bus().addEventListener("system", engine::makeListener(onSystemEvent));
+    keyControls::initialize();
 
     // 10. The registry before the first scene, which registers its handlers through it.
     eventManager::initialize();

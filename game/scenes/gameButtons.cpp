@@ -1,5 +1,6 @@
 #include "scenes/gameButtons.hpp"
 
+#include "engine/Console.hpp"
 #include "gameplay/optionsMenu.hpp"
 #include "main/app.hpp"
 #include "main/main.hpp"
@@ -22,6 +23,15 @@ void listenForMap(const std::string& tag) {
                                   changeScene("scene_menu", {}, engine::Effect::SlideRight);
                               }),
                               tag);
+}
+
+bool layoutUsable(const assetManager::AssetTable& assets, const std::string& layoutPath,
+                  const std::string& tag) {
+    if (!assets.empty()) return true;
+    engine::console::print("GAME NOT PLAYABLE: " + assetManager::layoutFile(layoutPath) +
+                           " built nothing; back to the map");
+    rt().tweens().delay({.time = 0, .tag = tag, .onComplete = [] { changeScene("scene_map"); }});
+    return false;
 }
 
 } // namespace game::gameButtons

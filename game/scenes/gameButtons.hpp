@@ -3,6 +3,7 @@
 // scene's tag, so that leaving the scene takes them away with the rest.
 
 #include "engine/DisplayObject.hpp"
+#include "utility/assetManager.hpp"
 
 #include <string>
 
@@ -13,5 +14,13 @@ void listenForPause(const engine::GroupRef& view, const std::string& tag);
 
 // "map_hit": the click, then back to the main menu, sliding right.
 void listenForMap(const std::string& tag);
+
+// Whether a game's layout built anything. A layout that built nothing (missing, empty,
+// truncated, not an object, not a regular file) leaves the player without a single button, not
+// even pause: the game then says so in one line and goes back to the map on the next frame,
+// through the usual scene change (a delay under the scene's tag), so the player can spin again.
+// The scene builds nothing more and registers nothing when it is shown.
+bool layoutUsable(const assetManager::AssetTable& assets, const std::string& layoutPath,
+                  const std::string& tag);
 
 } // namespace game::gameButtons

@@ -11,9 +11,13 @@ namespace game::sceneEffects {
 // or until the tag's tweens are cancelled.
 void pulse(const engine::ObjectRef& object, const std::string& tag);
 
+// Adds `object` to the scene's `view` on top of the game's own drawing but below every popup
+// open in it (popups are built on top of the view and cover whatever the game draws later).
+void addBelowPopups(const engine::GroupRef& view, const engine::ObjectRef& object);
+
 // The games' red counters in the digital font. A counter is replaced by a new text on every
-// change, on top of everything in `view`: the old `text` (when there is one) goes and the new
-// one, named `name`, takes its place.
+// change, above the game's drawing and below any popup: the old `text` (when there is one) goes
+// and the new one, named `name`, takes its place.
 void replaceCounter(engine::TextRef& text, const engine::GroupRef& view, const std::string& value, double x,
                     double y, const std::string& name, double fontSize = 64);
 

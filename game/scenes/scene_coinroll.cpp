@@ -42,6 +42,7 @@ void scene_coinroll::create(const engine::Fields&) {
     score_ = 0;
     wonEggs_.clear();
     assets_ = assetManager::getAssets("game/coinroll", view);
+    if (!gameButtons::layoutUsable(assets_, "game/coinroll", kTag)) return;
     chute_ = assets_.get("chute");
     blocker_ = assets_.get("blocker");
     rt().physics().start(0, 0);
@@ -65,6 +66,7 @@ void scene_coinroll::create(const engine::Fields&) {
 }
 
 void scene_coinroll::show(const engine::Fields&) {
+    if (assets_.empty()) return; // no layout: on the way back to the map
     gameButtons::listenForPause(view, kTag);
     gameButtons::listenForMap(kTag);
     eventManager::addListener("roll_hit", engine::makeListener([this](const engine::Event&) { onRoll(); }),
@@ -75,6 +77,7 @@ void scene_coinroll::hide() {
     rt().physics().stop();
     rt().tweens().cancelTag(kTag);
     rt().tweens().cancelTag(kSwingTag);
+    rt().timers().cancelTag(kTag);
     eventManager::removeAllEvents(kTag);
 }
 
@@ -98,8 +101,8 @@ void scene_coinroll::swingTo(double angle, double ms, std::function<void()> then
     tw.delay({.time = ms, .tag = kSwingTag, .onComplete = std::move(then)});
 }
 
-// Out to the left, across to the right, back to the middle, and again. Each leg starts from the
-// angle its objects have, so a chute frozen by the last roll swings in from there.
+// Out to the left, across to the right, back to the middle, and again, coin and chute at the
+// same angle throughout.
 void scene_coinroll::startSwing() {
     swingTo(-kSwingAngle, kSwingOutMs, [this] {
         swingTo(kSwingAngle, kSwingAcrossMs, [this] {
@@ -123,7 +126,7 @@ void scene_coinroll::setupCoin() {
     coinAnim_ = loaded.animation("coin");
     if (coinAnim_) {
         coin_ = coinAnim_->group;
-        animation::play(coinAnim_);
+        animation::play(coinAnim_, kTag); // its spin stands still with the game
     } else {
         // Without its animation the game still plays, with the missing picture's placeholder.
         engine::console::print("COIN ROLL: no \"coin\" animation in game/coin_anim, using a placeholder");
@@ -131,8 +134,13 @@ void scene_coinroll::setupCoin() {
         rt().display().newImageRect(coin_, "assets/images/coinroll/coin1.png", geo::kCoinFrameSize.width,
                                     geo::kCoinFrameSize.height);
     }
+    // Drawn with the field, below any popup that is open.
+    sceneEffects::addBelowPopups(view, coin_);
     coin_->setPosition(geo::kCoinStart.x, geo::kCoinStart.y);
+    // Chute and coin set off together from the middle, so the chute always shows the way the
+    // coin will roll (the last roll left the chute frozen where it was pressed).
     coin_->rotation = 0;
+    if (chute_) chute_->rotation = 0;
     startSwing();
     coinInFlight_ = false;
     state_ = CoinState::Aiming;

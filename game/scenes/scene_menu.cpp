@@ -32,6 +32,22 @@ void bob(const Weak& w, double restY) {
            }});
 }
 
+const char* const kSoundOffName = "button_sound_off";
+
+// The sound switch has one picture of its own: off, a crossed-out speaker shows in its place,
+// dimmed like the music switch's, while the switch itself still takes the touches.
+void showSoundOff(const engine::ObjectRef& button, bool off) {
+    const engine::GroupRef parent = button ? button->parent() : nullptr;
+    if (!parent) return;
+    button->isVisible = !off;
+    button->isHitTestable = true;
+    for (const auto& c : parent->children())
+        if (c->name == kSoundOffName) {
+            c->isVisible = off;
+            c->alpha = button->alpha;
+        }
+}
+
 // Shared by the sound and music switches; it goes by the pressed object's alpha alone.
 void onSwitch(const engine::Event& e) {
     auto target = e.object("target");
@@ -44,6 +60,7 @@ void onSwitch(const engine::Event& e) {
         target->alpha = 0.5;
         state = "off";
     }
+    if (target->name == "button_sound") showSoundOff(target, state == "off");
     dispatch(target->name, {{"toggle", state}});
 }
 
@@ -58,7 +75,18 @@ void scene_menu::create(const engine::Fields&) {
         if (auto off = music->props["toggleOff"].asObject()) off->isVisible = true;
         music->alpha = 0.5;
     }
-    if (auto sound = asset("button_sound"); sound && SOUND_MUTED) sound->alpha = 0.5;
+    if (auto sound = asset("button_sound")) {
+        // Above the switch and taking no touches of its own, so the switch still gets them.
+        auto off = rt().display().newImageRect(nullptr, "assets/images/buttons/sound_off.png", sound->width(),
+                                               sound->height());
+        off->name = kSoundOffName;
+        off->setPosition(sound->x, sound->y);
+        off->setScale(sound->xScale, sound->yScale);
+        const int at = view->indexOf(*sound);
+        view->insertAt(at >= 0 ? static_cast<size_t>(at) + 1 : view->numChildren(), off);
+        if (SOUND_MUTED) sound->alpha = 0.5;
+        showSoundOff(sound, SOUND_MUTED);
+    }
 }
 
 void scene_menu::show(const engine::Fields&) {

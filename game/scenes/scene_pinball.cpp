@@ -58,6 +58,7 @@ void scene_pinball::create(const engine::Fields&) {
     fingerOn_[0] = fingerOn_[1] = false;
 
     assets_ = assetManager::getAssets("game/pinball", view);
+    if (!gameButtons::layoutUsable(assets_, "game/pinball", kTag)) return;
     rt().physics().start(0, kGravity);
     buildBodies();
 
@@ -72,6 +73,7 @@ void scene_pinball::create(const engine::Fields&) {
     }
 
     drawScore();
+    buildBallsLeft();
 
     // The buttons keep none of the factory's handling: no button events of their own, only
     // the scene's flipper control.
@@ -150,6 +152,7 @@ void scene_pinball::buildBodies() {
 // ---- listeners --------------------------------------------------------------------------------
 
 void scene_pinball::show(const engine::Fields&) {
+    if (assets_.empty()) return; // no layout: on the way back to the map
     gameButtons::listenForPause(view, kTag);
     eventManager::addListener(engine::Physics::kCollisionEvent,
                               engine::makeListener([this](const engine::Event& e) { onCollision(e); }), kTag);
@@ -212,14 +215,14 @@ void scene_pinball::launch() {
     if (auto o = asset("spring2")) o->isVisible = true;
     if (auto o = asset("spring1")) o->isVisible = false;
     ballState_ = BallState::InPlay;
-    launchedAt_ = rt().now();
+    launchedAt_ = playedMs_;
     stillX_ = ball_->x;
     stillY_ = ball_->y;
     stillSince_ = launchedAt_;
 }
 
 double scene_pinball::ballTimeInPlay() const {
-    return ballState_ == BallState::InPlay ? rt().now() - launchedAt_ : 0;
+    return ballState_ == BallState::InPlay ? playedMs_ - launchedAt_ : 0;
 }
 
 // ---- flippers ---------------------------------------------------------------------------------
@@ -230,12 +233,23 @@ bool scene_pinball::onFlipperButton(const engine::ObjectRef& button, const engin
     if (phase == "began") fingerOn_[left ? 0 : 1] = true;
     if (phase == "ended" || phase == "cancelled") fingerOn_[left ? 0 : 1] = false;
 
+    const engine::ObjectRef flipper = asset(left ? "flipper_left" : "flipper_right");
     if (ballReady_) {
         ballReady_ = false;
         launch();
+        if (phase == "began") {
+            // The rest of the launching touch comes to this button wherever it goes, so that
+            // its end is heard (and the stall watch knows the finger has gone).
+            rt().input().setFocus(button);
+        } else if (phase == "ended" && flipper) {
+            // A finger held on a flipper through a drain lets go as it launches the next
+            // ball: that flipper comes down as from any release.
+            rt().input().setFocus(nullptr);
+            movingFlipper_ = flipper;
+            flipper->props["strPhase"] = "release";
+        }
         return true;
     }
-    const engine::ObjectRef flipper = asset(left ? "flipper_left" : "flipper_right");
     if (!flipper) return true;
     if (phase == "began") {
         rt().input().setFocus(button);
@@ -277,7 +291,9 @@ bool scene_pinball::fingerOnFlipperButton() const {
 // by a flipper) or has left the table is lost like any other.
 void scene_pinball::watchBall() {
     if (ballState_ != BallState::InPlay || !ball_) return;
-    const double now = rt().now();
+    // Played time: the frames this step ran, so that time under the pause popup never counts.
+    playedMs_ += rt().frameMs();
+    const double now = playedMs_;
     const double w = rt().contentWidth();
     const bool offTable = ball_->x < -kOffTableMargin || ball_->x > w + kOffTableMargin ||
                           ball_->y < -kOffTableMargin || ball_->y > pg::kGroundCentre.y + kOffTableMargin;
@@ -350,6 +366,7 @@ void scene_pinball::pulse(const engine::ObjectRef& bumper) {
 void scene_pinball::loseBall(const engine::ObjectRef& target) {
     if (ballState_ != BallState::InPlay || !ball_ || !target) return;
     ballState_ = BallState::Draining;
+    dispatch("incorrect_sound"); // the ball is gone: heard at once, not only seen
     const engine::ImageRef ball = ball_;
     const double tx = target->x, ty = target->y;
     engine::TweenManager& tweens = rt().tweens();
@@ -364,6 +381,7 @@ void scene_pinball::loseBall(const engine::ObjectRef& target) {
                                                 {.xScale = kShrinkScale, .yScale = kShrinkScale, .alpha = 0},
                                                 {.time = kShrinkMs, .tag = kTag, .onComplete = [this] {
                                                      --ballsLeft_;
+                                                     drawBallsLeft();
                                                      if (ballsLeft_ > 0)
                                                          placeBall();
                                                      else
@@ -376,6 +394,25 @@ void scene_pinball::loseBall(const engine::ObjectRef& target) {
 void scene_pinball::endGame() {
     ballState_ = BallState::GameOver;
     gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
+}
+
+// The balls of the game stand in the top bar, one picture each; a lost ball goes dark.
+void scene_pinball::buildBallsLeft() {
+    ballIcons_.clear();
+    for (int i = 0; i < kBallsPerGame; ++i) {
+        const engine::ImageRef icon =
+            rt().display().newImageRect(nullptr, kBallFile, pg::kBallsLeftSize, pg::kBallsLeftSize);
+        insertUnderButtons(icon);
+        icon->name = "ball_left";
+        icon->setPosition(pg::kBallsLeftFirst.x + pg::kBallsLeftStep * i, pg::kBallsLeftFirst.y);
+        ballIcons_.push_back(icon);
+    }
+    drawBallsLeft();
+}
+
+void scene_pinball::drawBallsLeft() {
+    for (size_t i = 0; i < ballIcons_.size(); ++i)
+        ballIcons_[i]->alpha = static_cast<int>(i) < ballsLeft_ ? 1 : kSpentBallAlpha;
 }
 
 // Every digit is its own red text, anchored on its right edge, the last one at the right.

@@ -33,6 +33,8 @@ public:
     // A ball this far outside the screen, to the sides or above, has left the table through
     // a gap; below the floor, it has missed it. Either way it is lost.
     static constexpr double kOffTableMargin = 120;
+    // How much of a lost ball's picture in the top bar still shows.
+    static constexpr double kSpentBallAlpha = 0.25;
 
     scene_pinball() { tags = {kTag}; }
 
@@ -51,7 +53,10 @@ public:
     const std::vector<EggKind>& wonEggs() const { return wonEggs_; }
     engine::ObjectRef asset(const std::string& name) const { return assets_.get(name); }
     engine::ObjectRef ground() const { return ground_; }
-    // Milliseconds the current ball has been in play (0 while it waits).
+    // The top bar's pictures of the game's balls, the first on the left.
+    const std::vector<engine::ImageRef>& ballsLeftIcons() const { return ballIcons_; }
+    // Milliseconds the current ball has been in play (0 while it waits), not counting time
+    // under the pause popup.
     double ballTimeInPlay() const;
 
 private:
@@ -66,6 +71,8 @@ private:
     void loseBall(const engine::ObjectRef& target);
     void endGame();
     void drawScore();
+    void buildBallsLeft();
+    void drawBallsLeft();
     bool fingerOnFlipperButton() const;
     void insertUnderButtons(const engine::ObjectRef& o);
 
@@ -79,8 +86,13 @@ private:
     engine::ImageRef ball_;
     engine::RectRef ground_;
     engine::GroupRef scoreDigits_;
+    // One picture per ball of the game, lit while the ball is still to be played or in play.
+    std::vector<engine::ImageRef> ballIcons_;
     // Buttons a finger is on now (a cancelled touch lets go without lowering its flipper).
     bool fingerOn_[2] = {false, false};
+    // Milliseconds the table has been played (frames of the per-frame step), and when the ball
+    // in play was launched on that count.
+    double playedMs_ = 0;
     double launchedAt_ = 0;
     // Where the ball last moved from, and when: the stall watch.
     double stillX_ = 0, stillY_ = 0, stillSince_ = 0;

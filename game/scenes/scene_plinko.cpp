@@ -226,6 +226,13 @@ void scene_plinko::onFrame() {
         stillFrames_ = 0;
     } else if (++stillFrames_ >= kStillFrames) {
         land(true);
+    } else if (stillFrames_ % kNudgeFrames == 0) {
+        // Balanced on a peg or on a divider's top: a small push to one side, chosen by the
+        // game's generator, tips it off so that it falls on.
+        auto& physics = rt().physics();
+        const double side = rt().random().integer(0, 1) == 0 ? -1 : 1;
+        physics.applyLinearImpulse(*coin_, side * kNudgeSpeed * physics.mass(*coin_), 0);
+        ++nudges_;
     }
 }
 
@@ -247,7 +254,8 @@ void scene_plinko::scoreLanding() {
     const int points = slot < 0 ? 0 : geo::kSlots[static_cast<size_t>(slot)].points;
     lastLanding_.slot = slot;
     lastLanding_.points = points;
-    if (points > 0) dispatch("good_alert_sound");
+    // A good landing rings; one worth nothing buzzes, so that a miss is heard as a miss.
+    dispatch(points > 0 ? "good_alert_sound" : "incorrect_sound");
     score_ += points;
     drawScore();
 

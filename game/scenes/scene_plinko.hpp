@@ -6,9 +6,9 @@
 // The coin goes ready -> dragging -> falling -> landed, and from there back to ready 400 ms
 // later, or to won. It lands when it meets the ground, or when it has come to rest anywhere
 // else: a falling coin whose centre stays within kStillDistance of one point for kStillFrames
-// frames (a second) lands where it is, so that a coin balanced on a divider's flat top or on a
-// peg cannot stall the game. Either way the landing is scored by which slot area the coin
-// overlaps, and handled once.
+// frames (a second) lands where it is. Before that, a coin balanced on a peg or on a divider's
+// flat top is nudged off to one side every kNudgeFrames still frames, and falls on. Either way the landing is
+// scored by which slot area the coin overlaps, and handled once.
 
 #include "engine/DisplayObject.hpp"
 #include "engine/Geometry.hpp"
@@ -33,6 +33,10 @@ public:
     static constexpr double kPulseDepth = 0.2;
     static constexpr double kStillDistance = 1; // design units
     static constexpr int kStillFrames = 30;
+    // A coin at rest while it falls is pushed sideways at this speed (metres a second) after
+    // every kNudgeFrames still frames, which tips it off a peg or a divider's top.
+    static constexpr int kNudgeFrames = 6;
+    static constexpr double kNudgeSpeed = 1;
 
     enum class CoinState { Ready, Dragging, Falling, Landed, Won };
 
@@ -65,6 +69,8 @@ public:
     };
     const Landing& lastLanding() const { return lastLanding_; }
     int landings() const { return landings_; }
+    // How many times a coin at rest has been pushed off where it balanced.
+    int nudges() const { return nudges_; }
 
 private:
     void buildBoard();
@@ -99,6 +105,7 @@ private:
     int fallFrames_ = 0;
     Landing lastLanding_;
     int landings_ = 0;
+    int nudges_ = 0;
 };
 
 } // namespace game

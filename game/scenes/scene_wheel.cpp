@@ -56,6 +56,7 @@ void scene_wheel::create(const engine::Fields&) {
     spinning_ = false;
 
     assets_ = assetManager::getAssets("game/wheel", view);
+    if (!gameButtons::layoutUsable(assets_, "game/wheel", kTag)) return;
     wheel_ = asset("wheel");
     if (!wheel_) {
         // The layout lost its wheel (the loader has said so): turn a stand-in, so the game still ends.
@@ -76,6 +77,7 @@ void scene_wheel::create(const engine::Fields&) {
 }
 
 void scene_wheel::show(const engine::Fields&) {
+    if (assets_.empty()) return; // no layout: on the way back to the map
     gameButtons::listenForPause(view, kTag);
     gameButtons::listenForMap(kTag);
     eventManager::addListener("spin_hit",
@@ -125,6 +127,7 @@ void scene_wheel::landEgg(std::size_t segment) {
     const auto size = geometry::kEggFullSize;
     auto egg = rt().display().newImageRect(view, "assets/images/eggs/" + kind + "_full.png", size.width,
                                            size.height);
+    sceneEffects::addBelowPopups(view, egg);
     egg->name = kind;
     egg->setPosition(wg::kEggPopPoint.x, wg::kEggPopPoint.y);
     egg->setScale(wg::kEggScale, wg::kEggScale);

@@ -146,6 +146,9 @@ const std::vector<SoundEntry>& soundTable() {
         {"pinball_shoot_sound", {"pinball_shoot.mp3"}},
         {"flipper_hit_sound", {"pinball_bumper3.mp3"}},
         {"game_over_sound", {"game_over.mp3"}},
+        // The claw closing on an egg, and an egg that slipped back landing on the pile.
+        {"grab_sound", {"pluck.mp3"}},
+        {"prize_fell_sound", {"Tap.mp3"}},
     };
     return table;
 }

@@ -53,7 +53,8 @@ void showNext(const AnimationRef& a) {
     a->currentFrame += 1;
     a->frames[static_cast<size_t>(a->currentFrame - 1)]->isVisible = true;
     // The pending step holds the animation alive; it is the only thing that must.
-    a->handle = rt().timers().performWithDelay(stepMs, [a] { stepDone(a); });
+    a->handle = rt().timers().performWithDelay(
+        stepMs, [a] { stepDone(a); }, 1, a->tag);
 }
 
 } // namespace
@@ -95,9 +96,10 @@ void initialize(Animation& a, const nlohmann::json& spec) {
     a.active = false;
 }
 
-void play(const AnimationRef& a) {
+void play(const AnimationRef& a, const std::string& tag) {
     if (!a || a->active || a->numFrames <= 0 || a->frames.size() < static_cast<size_t>(a->numFrames)) return;
     if (!a->group || a->group->isRemoved()) return;
+    a->tag = tag;
     showNext(a);
 }
 

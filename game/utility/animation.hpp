@@ -29,6 +29,7 @@ struct Animation {
     int currentLoop = 1;    // 1-based number of the cycle being played
     bool active = false;
     engine::TimerId handle = 0; // the pending frame step, 0 when none
+    std::string tag;            // carried by the frame steps' timers, so a scene can hold them
 };
 using AnimationRef = std::shared_ptr<Animation>;
 
@@ -41,8 +42,9 @@ AnimationRef newAnimation();
 void initialize(Animation& anim, const nlohmann::json& spec);
 
 // Starts the frame steps from the frame after `currentFrame`. Does nothing while the
-// animation already plays, or when it has no frames.
-void play(const AnimationRef& anim);
+// animation already plays, or when it has no frames. With a tag, the steps' timers carry it
+// (the scene that plays it holds and cancels them with its other timers).
+void play(const AnimationRef& anim, const std::string& tag = {});
 
 // Cancels the pending step, hides every frame and rewinds to frame 1 of cycle 1.
 void stop(Animation& anim);

@@ -46,9 +46,12 @@ grep -q 'record' "$work/bad.txt" || fail "an unwritable --record said nothing"
 printf '1e12 tap 384 690\n' >"$work/far.txt"
 printf '0 drag 1 1 2 2 1e10\n' >"$work/long.txt"
 mkfifo "$work/fifo.txt"
+# Resources that cannot be looked at: a link to itself, a name longer than a file system takes.
+ln -s loop "$work/loop"
+long="$work/$(printf 'r%.0s' {1..300})"
 for bad in "--frames abc" "--frames" "--bogus" "--input $work/missing.txt" "--seed -3" "--ads sometimes" \
   "--input $work/far.txt" "--input $work/long.txt" "--input $work/fifo.txt" "--input /dev/zero" "--draw sideways" \
-  "--record"; do
+  "--record" "--resources $work/loop" "--resources $long"; do
   # shellcheck disable=SC2086
   "$exe" --headless $bad --data-dir "$work/data" >"$work/bad.txt" 2>&1
   rc=$?
@@ -64,4 +67,37 @@ if [[ -w /dev/full ]]; then
 else
   echo "cli: /dev/full is not writable here; the full-disk screenshot check is skipped"
 fi
+
+# --version and -h; --quiet keeps the game's lines off standard output, not its errors.
+"$exe" --version >"$work/version.txt" 2>&1 || fail "--version exited $?"
+grep -Eqx 'prize-egg-arcade \(Prize Egg Arcade\) [0-9]+\.[0-9]+.*' "$work/version.txt" || fail "--version printed $(cat "$work/version.txt")"
+"$exe" -h >"$work/help.txt" 2>&1 || fail "-h exited $?"
+grep -q '^Keys' "$work/help.txt" || fail "-h shows no keys"
+grep -q 'resources   (in use)' "$work/help.txt" || fail "-h does not say which resources are in use"
+"$exe" --headless --frames 5 --data-dir "$work/data" >"$work/loud.txt" 2>&1 || fail "headless start"
+grep -q 'FACTORY CREATE' "$work/loud.txt" || fail "the game's lines are off by default"
+"$exe" --headless --frames 5 --quiet --data-dir "$work/data" >"$work/quiet.txt" 2>"$work/quiet_err.txt" ||
+  fail "--quiet start exited $?"
+[[ -s "$work/quiet.txt" ]] && fail "--quiet still printed: $(head -3 "$work/quiet.txt")"
+"$exe" --headless --quiet --bogus >/dev/null 2>"$work/quiet_err.txt"
+grep -q "unknown option '--bogus'" "$work/quiet_err.txt" || fail "--quiet silenced an error"
+
+# A window without a display is refused rather than opened on a driver that shows nothing.
+for driver in dummy offscreen; do
+  SDL_VIDEODRIVER=$driver "$exe" --frames 2 --data-dir "$work/data" >"$work/nodisplay.txt" 2>&1
+  rc=$?
+  [[ $rc -eq 2 ]] || fail "a window on the $driver driver exited $rc, not 2"
+  grep -q "^NO DISPLAY: SDL's video driver is '$driver', which shows nothing$" "$work/nodisplay.txt" ||
+    fail "no line for the $driver driver"
+  grep -q "^prize-egg-arcade: no display, the window would be invisible; run with --headless" "$work/nodisplay.txt" ||
+    fail "no error line for the $driver driver"
+done
+
+# A copied folder (the executable and its resources) runs from any working directory.
+mkdir -p "$work/copy" "$work/cwd"
+cp "$exe" "$work/copy/" && cp -r "$(dirname "$exe")/resources" "$work/copy/" || fail "cannot copy the game"
+printf '1000 tap 384 690\n' >"$work/cwd/tap.txt"
+(cd "$work/cwd" && "$work/copy/$(basename "$exe")" --headless --input tap.txt --data-dir "$work/copydata" \
+  --dump tree.json >/dev/null 2>&1) || fail "the copied game exited $?"
+grep -q '"scene": *"scenes.scene_map"' "$work/cwd/tree.json" || fail "the copied game did not reach the map"
 echo "cli: all checks passed"

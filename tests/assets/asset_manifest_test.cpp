@@ -74,6 +74,8 @@ std::vector<Named> namedPictures() {
     v.push_back({"assets/images/buttons/pageright.png", 328, 316});
     v.push_back({"assets/images/buttons/demo_button.png", 260, 200});
     v.push_back({"assets/images/buttons/popupframe.png", 750, 754});
+    v.push_back({"assets/images/buttons/confetti.png", 750, 754});
+    v.push_back({"assets/images/buttons/sound_off.png", 130, 130});
     v.push_back({"assets/images/buttons/win.png", 224, 110});
     v.push_back({"assets/images/buttons/quit.png", 224, 110});
     v.push_back({"assets/images/buttons/pause.png", 434, 170});

@@ -112,4 +112,33 @@ TEST(BotRun, AGameNotEndedWithinTheLimitIsAHang) {
     EXPECT_EQ(r.turns, 0);
 }
 
+// In every ad mode the bot plays on without a hang, and every interstitial that came up
+// answered one fourth change of screen: none unasked for, none doubled. With fail-first the
+// last request may still be on its way to AdMob when the run ends.
+TEST(BotRun, EveryAdModeShowsOneInterstitialPerServedFourthChange) {
+    using Mode = engine::SimulatedAdMode;
+    for (Mode mode : {Mode::On, Mode::FailFirst, Mode::FailAll, Mode::Off}) {
+        bot::Options o;
+        o.turns = 5;
+        o.seed = 2;
+        o.resources = builtResources();
+        o.dataDir = scratchDir("record" + std::to_string(static_cast<int>(mode)));
+        o.ads = mode;
+        const bot::Report r = bot::run(o);
+        const int fourths = r.sceneChanges / 4;
+        SCOPED_TRACE(static_cast<int>(mode));
+        ASSERT_EQ(r.outcome, bot::Report::Outcome::Done) << r.problem;
+        EXPECT_EQ(r.turns, o.turns);
+        EXPECT_GE(fourths, o.turns);
+        EXPECT_EQ(r.interstitials, r.servedFourthChanges);
+        if (mode == Mode::On) {
+            EXPECT_EQ(r.servedFourthChanges, fourths);
+        } else if (mode == Mode::FailFirst) {
+            EXPECT_GE(r.servedFourthChanges, fourths - 1);
+        } else {
+            EXPECT_EQ(r.interstitials, 0);
+        }
+    }
+}
+
 } // namespace

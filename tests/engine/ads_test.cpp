@@ -93,7 +93,8 @@ TEST_F(SimulatedAds, AnInterstitialTakesEveryTouchUntilItsCloseButtonIsTapped) {
     net->show(AdKind::Interstitial);
     rt->frame();
     EXPECT_EQ(reports.back(), "displayed interstitial");
-    EXPECT_FALSE(net->isLoaded(AdKind::Interstitial)); // used up
+    EXPECT_FALSE(net->isLoaded(AdKind::Interstitial));        // used up
+    EXPECT_TRUE(rt->isHeld(SimulatedAdNetwork::kHoldReason)); // the game stands still under it
 
     auto view = find(*rt->stage(), SimulatedAdNetwork::kInterstitialName);
     ASSERT_TRUE(view);
@@ -115,6 +116,7 @@ TEST_F(SimulatedAds, AnInterstitialTakesEveryTouchUntilItsCloseButtonIsTapped) {
     rt->input().tap(close->first, close->second);
     rt->frame();
     EXPECT_FALSE(net->interstitialShowing());
+    EXPECT_FALSE(rt->suspended());
     rt->frame();
     EXPECT_EQ(reports.back(), "closed interstitial");
     rt->input().tap(384, 568);
@@ -131,11 +133,14 @@ TEST_F(SimulatedAds, BannersSitOnEitherEdgeStayLoadedAndStayAboveNewScenes) {
     rt->frame();
     net->load(AdKind::Banner, "");
     rt->advance(500);
-    for (auto [edge, top] : {std::pair{BannerEdge::Bottom, 1136.0 - 120}, {BannerEdge::Top, 0.0}}) {
+    for (auto edge : {BannerEdge::Bottom, BannerEdge::Top}) {
         net->show(AdKind::Banner, edge);
         auto banner = find(*rt->stage(), SimulatedAdNetwork::kBannerName);
         ASSERT_TRUE(banner);
-        EXPECT_NEAR(banner->contentBounds().yMin, top, 1e-9);
+        if (edge == BannerEdge::Bottom)
+            EXPECT_NEAR(banner->contentBounds().yMax, 1136, 1e-9);
+        else
+            EXPECT_NEAR(banner->contentBounds().yMin, 0, 1e-9);
         EXPECT_NEAR(banner->contentBounds().width(), 768, 1e-9);
     }
     rt->scenes().gotoScene("b");
@@ -165,4 +170,55 @@ TEST(SimulatedAdModes, ParseTheFlagAndInstallOneNetworkPerName) {
     rt->ads().network("a").load(AdKind::Interstitial, "");
     rt->advance(2000);
     EXPECT_FALSE(heard);
+}
+
+TEST_F(SimulatedAds, AnInterstitialStaysAboveABannerAnotherNetworkDrawsLater) {
+    ready();
+    SimulatedAdOptions o;
+    o.displayName = "Other";
+    o.creative = {"assets/images/ads/promo_banner.png", "", "", "", ""};
+    auto other = std::make_unique<SimulatedAdNetwork>(*rt, o);
+    SimulatedAdNetwork* second = other.get();
+    rt->ads().install("other", std::move(other));
+    second->init("id", false, [](const AdReport&) {});
+    second->load(AdKind::Banner, "");
+    net->load(AdKind::Interstitial, "");
+    rt->advance(1000);
+    net->show(AdKind::Interstitial);
+    // The other network's first banner, at the top edge, comes while the interstitial is up.
+    second->show(AdKind::Banner, BannerEdge::Top);
+    ASSERT_TRUE(second->bannerShowing());
+    const auto& layers = rt->overlay()->children();
+    auto position = [&](const std::string& name) {
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (find(static_cast<const Group&>(*layers[i]), name)) return i;
+        return layers.size();
+    };
+    EXPECT_GT(position(SimulatedAdNetwork::kInterstitialName), position(SimulatedAdNetwork::kBannerName));
+    // The close button is clear of the banner's strip, and a tap on it closes the ad.
+    const auto close = net->closeButtonCentre();
+    ASSERT_TRUE(close);
+    const Bounds strip = find(*rt->overlay(), SimulatedAdNetwork::kBannerName)->contentBounds();
+    EXPECT_GT(close->second - SimulatedAdNetwork::kCloseSize / 2, strip.yMax);
+    rt->input().tap(close->first, close->second);
+    rt->frame();
+    EXPECT_FALSE(net->interstitialShowing());
+}
+
+TEST_F(SimulatedAds, ATapOnTheCardOpensTheLinkButNotNextToTheCloseButton) {
+    ready();
+    net->load(AdKind::Interstitial, "");
+    rt->advance(500);
+    net->show(AdKind::Interstitial);
+    const auto [cx, cy] = *net->closeButtonCentre();
+    const double nearMiss = SimulatedAdNetwork::kCloseSize / 2 + SimulatedAdNetwork::kCloseGuard / 2;
+    for (auto [x, y] : {std::pair{cx - nearMiss, cy}, {cx, cy + nearMiss}, {cx - nearMiss, cy + nearMiss}}) {
+        rt->input().tap(x, y);
+        rt->frame();
+    }
+    EXPECT_TRUE(rt->platform().openedUrls().empty());
+    EXPECT_TRUE(net->interstitialShowing());
+    rt->input().tap(384, 700);
+    rt->frame();
+    EXPECT_EQ(rt->platform().openedUrls(), std::vector<std::string>{"https://example.test/more"});
 }

@@ -1,3 +1,4 @@
+#include "heap.hpp"
 #include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,26 @@ TEST(Timers, FireOnceAtTheirTimeAndPauseKeepsTheRest) {
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_NEAR(-fired[1] - resumedAt, 200, 1e-6);
     EXPECT_FALSE(rt->timers().isActive(paused));
+}
+
+TEST(SilentAudio, TheRuntimesOwnBackendKeepsTimeButHoldsNothingPerSound) {
+    // Headless runs and the bot play on this backend for hours: a sound played must not cost
+    // memory that stays.
+    RuntimeConfig cfg;
+    cfg.platform.resourceDir = cfg.platform.documentsDir = testing_support::scratchDir();
+    Runtime rt(std::move(cfg));
+    Audio& audio = rt.audio();
+    const SoundId click = audio.load("assets/sound/click_long_file_name_of_some_length.mp3");
+    ASSERT_GT(click, 0);
+    const std::size_t before = testing_support::heapBytes();
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_TRUE(audio.play(1 + i % 4, click, 0));
+        audio.stop(1 + i % 4);
+    }
+    EXPECT_LT(testing_support::heapBytes() - before, std::size_t{64} << 10);
+    ASSERT_TRUE(audio.play(2, click, 0));
+    EXPECT_TRUE(audio.isChannelActive(2));
+    for (int i = 0; i < framesFor(1000); ++i)
+        rt.frame();
+    EXPECT_FALSE(audio.isChannelActive(2)); // it still ends after its time
 }

@@ -129,6 +129,29 @@ TEST_F(ClawFlow, HookTurnsAt576AndComesBackToExactlyZero) {
     EXPECT_EQ(count("claw_detach_sound"), 1);
 }
 
+// The pause popup holds the machine: the hook stops where it is on its way down and goes on
+// from there, a step a frame, when the popup is closed.
+TEST_F(ClawFlow, ThePausePopupHoldsTheHookWhereItIs) {
+    enterClaw();
+    freezeEggs();
+    pressButton();
+    auto hook = claw::getHookGroup();
+    for (int i = 0; i < 5; ++i)
+        rt().frame();
+    const double y = hook->y;
+    ASSERT_GT(y, 0);
+    tapObject(machine::asset("button_pause"));
+    ASSERT_TRUE(optionsMenu::group());
+    rt().advance(3000);
+    EXPECT_EQ(hook->y, y);
+    EXPECT_EQ(machine::state(), machine::ClawState::MoveHookDown);
+    tap(384, 397.6); // resume
+    ASSERT_FALSE(optionsMenu::group());
+    EXPECT_EQ(hook->y, y + 18); // the frame of the tap was the first one played again
+    rt().frame();
+    EXPECT_EQ(hook->y, y + 36);
+}
+
 TEST_F(ClawFlow, TapsWhileTheEmptyHookTravelsOnlyClick) {
     enterClaw();
     freezeEggs();
@@ -198,6 +221,38 @@ TEST_F(ClawFlow, AMissedEggFallsAndCanBeGrabbedOnlyOnceItHasLanded) {
     EXPECT_EQ(claw::getItem(), egg);
 }
 
+// A missed egg let go over the pile lands on top of the eggs under it, drawn in front of them,
+// not sunk into them or behind them.
+TEST_F(ClawFlow, AMissedEggLandsOnThePileInFrontOfTheEggsItLandsOn) {
+    enterClaw();
+    const auto eggs = machine::eggs();
+    ASSERT_GE(eggs.size(), 4u);
+    auto carried = eggs.back();
+    std::shared_ptr<Egg> top; // the highest egg of the pile away from the chute
+    for (const auto& e : eggs)
+        if (e != carried && centre(e->hitbox).x > 300 && (!top || e->image->y < top->image->y)) top = e;
+    ASSERT_TRUE(top);
+    claw::setItem(carried);
+    steerTo(centre(top->hitbox).x);
+    pressButton();
+    ASSERT_TRUE(carried->dropped);
+    rt().advance(1000);
+    ASSERT_FALSE(carried->dropped);
+    EXPECT_EQ(count("prize_fell_sound"), 1);
+    const double h = carried->image->height() * carried->image->yScale;
+    const double w = carried->image->width() * carried->image->xScale;
+    bool resting = carried->image->y == geometry::kClawMissFloorY;
+    const auto layer = machine::eggLayer();
+    for (const auto& e : eggs) {
+        if (e == carried || std::abs(e->image->x - carried->image->x) >= 0.6 * w) continue;
+        EXPECT_LE(carried->image->y, e->image->y - 0.55 * h + 1e-9) << "sunk into " << e->kind;
+        resting = resting || std::abs(carried->image->y - (e->image->y - 0.55 * h)) < 1e-9;
+        EXPECT_GT(layer->indexOf(*carried->image), layer->indexOf(*e->image)) << "behind " << e->kind;
+    }
+    EXPECT_TRUE(resting) << "floating at " << carried->image->y;
+    EXPECT_LT(carried->image->y, top->image->y);
+}
+
 TEST_F(ClawFlow, LettingGoWhileRisingDropsAtOnceAndTheHookReturns) {
     enterClaw();
     freezeEggs();
@@ -258,7 +313,9 @@ TEST_F(ClawFlow, TheThirdEggOpensTheWinPopupAndAFourthCountsOn) {
     rt().bus().dispatchEvent("item_dropped");
     EXPECT_EQ(claw.counter(), 4);
     EXPECT_EQ(static_cast<engine::Text&>(*claw.counterText()).text, "4");
-    EXPECT_EQ(claw.view->children().back(), claw.counterText()); // above the popup
+    // Redrawn under the open popup, which stays on top.
+    EXPECT_EQ(claw.view->children().back(), winMenu::group());
+    EXPECT_LT(claw.view->indexOf(*claw.counterText()), claw.view->indexOf(*winMenu::group()));
 }
 
 TEST_F(ClawFlow, LeavingDuringTheWaitOpensNothing) {

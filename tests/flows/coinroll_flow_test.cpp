@@ -6,6 +6,7 @@
 #include "config/sharedGeometry.hpp"
 #include "engine/Physics.hpp"
 #include "gameplay/loseMenu.hpp"
+#include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "scenes/scene_coinroll.hpp"
@@ -199,17 +200,18 @@ TEST_F(CoinrollFlow, TheSwingFreezesAtThePressAndTheBlockerPatrols) {
         EXPECT_NEAR(game().coin()->rotation, 12, 1e-9);
     }
     player->waitRollEnd();
+    // The next coin's chute comes back to the middle with it and they swing as one: the
+    // picture of the aim is the aim on every frame, the first one included.
     ASSERT_TRUE(player->waitForCoin());
     EXPECT_EQ(game().coin()->rotation, 0);
-    EXPECT_NEAR(chute->rotation, 12, 1e-9);
-    for (int i = 0; i < 15; ++i)
+    EXPECT_EQ(chute->rotation, 0);
+    for (int i = 1; i <= 60; ++i) {
         player->frame();
-    EXPECT_NEAR(game().coin()->rotation, -15, 1e-9);
-    EXPECT_NEAR(chute->rotation, -9, 1e-9); // halfway from 12 to -30
-    for (int i = 0; i < 15; ++i)
-        player->frame();
-    EXPECT_NEAR(game().coin()->rotation, -30, 1e-9);
-    EXPECT_NEAR(chute->rotation, -30, 1e-9);
+        EXPECT_DOUBLE_EQ(chute->rotation, game().coin()->rotation) << i;
+        if (i == 30) {
+            EXPECT_NEAR(chute->rotation, -30, 1e-9);
+        }
+    }
 }
 
 // A hole moved onto the coin's path is passed over while the coin glides, and scores once the
@@ -347,4 +349,62 @@ TEST_F(CoinrollFlow, EveryRollEndsAtAHoleAWallOrTheBlocker) {
         }
     }
     EXPECT_EQ(holesReached.size(), 15u);
+}
+
+// The pause popup holds the swing, the blocker and a rolling coin where they are; resume goes on
+// from the same frame (the coin a roll step further, the swing a degree further).
+TEST_F(CoinrollFlow, ThePausePopupHoldsTheSwingTheBlockerAndARollingCoin) {
+    enter();
+    auto blocker = game().asset("blocker");
+    const auto pause = [&] {
+        tapObject(game().asset("pause"));
+        ASSERT_TRUE(optionsMenu::group());
+    };
+    const auto resume = [&] {
+        tap(384, 397.6);
+        ASSERT_FALSE(optionsMenu::group());
+    };
+    for (int i = 0; i < 10; ++i)
+        player->frame();
+    // Which of the coin's spinning frames shows.
+    const auto face = [&] {
+        const auto& frames = game().coin()->children();
+        return std::find_if(frames.begin(), frames.end(), [](const auto& f) { return f->isVisible; }) -
+               frames.begin();
+    };
+    pause();
+    const double angle = game().coin()->rotation, patrol = blocker->x;
+    const auto shown = face();
+    for (int i = 0; i < 90; ++i)
+        player->frame();
+    EXPECT_EQ(face(), shown);
+    EXPECT_EQ(game().coin()->rotation, angle);
+    EXPECT_EQ(game().asset("chute")->rotation, angle);
+    EXPECT_EQ(blocker->x, patrol);
+    resume();
+    player->frame();
+    EXPECT_NEAR(std::abs(game().coin()->rotation - angle), 2, 1e-9); // the tap's frame and this one
+    EXPECT_NE(blocker->x, patrol);
+
+    // A coin rolled up the open left side, held mid-roll.
+    ASSERT_TRUE(player->rollAt(-28));
+    while (game().state() == State::Gliding)
+        player->frame();
+    ASSERT_EQ(game().state(), State::Rolling);
+    pause();
+    const engine::Vec2 at{game().coin()->x, game().coin()->y};
+    const int coins = game().coinsLeft();
+    for (int i = 0; i < 90; ++i)
+        player->frame();
+    EXPECT_EQ(game().coin()->x, at.x);
+    EXPECT_EQ(game().coin()->y, at.y);
+    EXPECT_EQ(game().state(), State::Rolling);
+    resume();
+    const engine::Vec2 d = game().rollDirection();
+    player->frame();
+    EXPECT_NEAR(game().coin()->x, at.x + 2 * scene_coinroll::kRollStep * d.x, 1e-6);
+    EXPECT_NEAR(game().coin()->y, at.y + 2 * scene_coinroll::kRollStep * d.y, 1e-6);
+    player->waitRollEnd();
+    EXPECT_EQ(game().coinsLeft(), coins);
+    EXPECT_EQ(game().lastRoll().by, "hole1"); // the low side hole it was rolled at
 }

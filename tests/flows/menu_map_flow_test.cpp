@@ -5,6 +5,7 @@
 #include "main/globals.hpp"
 #include "scenes/scene_map.hpp"
 #include "scenes/scene_menu.hpp"
+#include "utility/factory.hpp"
 #include "utility/fileParsing.hpp"
 
 using namespace game;
@@ -25,6 +26,12 @@ protected:
                 for (const auto& p : static_cast<engine::Group&>(*c).children())
                     out.push_back(std::static_pointer_cast<engine::Image>(p));
         return out;
+    }
+    // What a count along the gallery's bottom reads (its front text).
+    std::string shownText(const std::string& name) {
+        for (const auto& c : gallery::overlay()->children())
+            if (c->name == name) return std::static_pointer_cast<factory::ShadowText>(c)->front->text;
+        return "(none)";
     }
 };
 
@@ -52,13 +59,16 @@ TEST_F(MenuFlow, GalleryShowsBlanksAndOwnedPrizesAndTurnsPages) {
         EXPECT_NEAR(std::max(p->width() * p->xScale, p->height() * p->yScale), 110, 1e-9);
     // Column and row centres in the design space.
     EXPECT_NEAR(first[0]->contentBounds().centre().x, 164, 1e-6);
-    EXPECT_NEAR(first[29]->contentBounds().centre().y, 898, 1e-6);
+    EXPECT_NEAR(first[29]->contentBounds().centre().y, 882.5, 1e-6);
 
     const int clicks = count("button_sound");
     auto left = gallery::overlay()->children()[gallery::overlay()->numChildren() - 2];
     ASSERT_EQ(left->name, "left");
+    EXPECT_EQ(shownText("collected"), "1 / 98");
+    EXPECT_EQ(shownText("page_number"), "PAGE 1 / 4");
     tapObject(left);
     EXPECT_EQ(gallery::currentPage(), 4);
+    EXPECT_EQ(shownText("page_number"), "PAGE 4 / 4");
     EXPECT_EQ(pagePictures(4).size(), 8u);
     EXPECT_EQ(count("button_sound"), clicks + 1);
     tapObject(gallery::overlay()->children().back()); // right: back to page 1
@@ -98,6 +108,27 @@ TEST_F(MenuFlow, SwitchesFollowTheirAlphaAndTheMuteFlags) {
     EXPECT_EQ(again->alpha, 1);
     EXPECT_FALSE(MUSIC_MUTED);
     EXPECT_TRUE(again->props["toggleOn"].asObject()->isVisible);
+}
+
+// Off, the sound switch is crossed out, not only dimmed, and a tap on the cross still reaches
+// the switch; the crossed look comes back with the flag on the next visit.
+TEST_F(MenuFlow, TheSoundSwitchIsCrossedOutWhileOff) {
+    const auto crossed = [&] {
+        for (const auto& c : menu().view->children())
+            if (c->name == "button_sound_off") return c->isVisible;
+        ADD_FAILURE() << "no crossed-out picture";
+        return false;
+    };
+    EXPECT_FALSE(crossed());
+    tapObject(menu().asset("button_sound"));
+    EXPECT_TRUE(SOUND_MUTED);
+    EXPECT_TRUE(crossed());
+    go("scene_map");
+    go("scene_menu");
+    EXPECT_TRUE(crossed());
+    tapObject(menu().asset("button_sound"));
+    EXPECT_FALSE(SOUND_MUTED);
+    EXPECT_FALSE(crossed());
 }
 
 TEST_F(MenuFlow, DemoButtonAppearsAfterTheEntryAndOpensItsAddress) {

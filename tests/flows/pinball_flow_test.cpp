@@ -429,33 +429,106 @@ TEST_F(Pinball, A149LosesAnd150Wins) {
     }
 }
 
-// The pause popup keeps the player's fingers off the table and stops nothing else: the ball
-// runs on, a ball can be lost, and the last one lost opens the lose popup over it.
-TEST_F(Pinball, ThePausePopupStopsNoPhysics) {
+// The pause popup holds the table where it stands: the ball in the air, its speed, the score,
+// a bumper's pulse and the flippers. Resume goes on from that very frame, and time spent
+// paused counts neither towards the stall watch nor towards the ball's time in play.
+TEST_F(Pinball, ThePausePopupHoldsTheTableAndResumeGoesOnFromTheSameFrame) {
     enter();
     shoot();
-    loseOnTheFloor();
-    shoot();
-    loseOnTheFloor();
-    shoot();
-    frames(3);
+    frames(10); // up the lane, in the air
     tapObject(table().asset("button_pause"));
     ASSERT_NE(optionsMenu::group(), nullptr);
     EXPECT_EQ(count("button_sound"), 1);
+    EXPECT_TRUE(rt().isHeld("pause"));
 
-    const double y0 = table().ball()->y;
+    const engine::ImageRef ball = table().ball();
+    const engine::Vec2 at{ball->x, ball->y};
+    const engine::Vec2 v = physics().linearVelocity(*ball);
+    const int score = table().score();
+    const double inPlay = table().ballTimeInPlay();
     const double flip = flipper(true)->rotation;
     // A held press (not a tap, which would close the popup) on the flipper button.
     press(true);
     rt().input().touchMoved(button(true).x + 30, button(true).y);
-    frames(3);
-    EXPECT_NE(table().ball()->y, y0);
-    EXPECT_EQ(flipper(true)->rotation, flip); // the popup took the touch
+    frames(150); // longer than the stall watch's patience
     rt().input().touchEnded(button(true).x + 30, button(true).y);
     rt().frame();
+    EXPECT_EQ(ball->x, at.x);
+    EXPECT_EQ(ball->y, at.y);
+    EXPECT_EQ(table().score(), score);
+    EXPECT_EQ(table().ballState(), State::InPlay);
+    EXPECT_EQ(table().ballTimeInPlay(), inPlay);
+    EXPECT_EQ(flipper(true)->rotation, flip); // the popup took the touch
 
+    tapObject(popupButton(optionsMenu::group(), "resume.png"));
+    EXPECT_EQ(optionsMenu::group(), nullptr);
+    EXPECT_FALSE(rt().suspended());
+    // The tap's frame was the first one played again: one frame of gravity on the speed held.
+    const engine::Vec2 after = physics().linearVelocity(*ball);
+    const double gravityPerFrame =
+        scene_pinball::kGravity * engine::Physics::kUnitsPerMetre * rt().frameMs() / 1000;
+    EXPECT_NEAR(after.x, v.x, 1e-3);
+    EXPECT_NEAR(after.y, v.y + gravityPerFrame, 1e-3);
+    frames(2);
+    EXPECT_NE(ball->y, at.y);
+    EXPECT_EQ(table().ballState(), State::InPlay);
+}
+
+// A finger held on a flipper through a drain lets go by launching the next ball: that flipper
+// comes down, and is at rest for the whole of the next ball.
+TEST_F(Pinball, AFlipperHeldThroughADrainIsAtRestOnTheNextBall) {
+    enter();
+    shoot();
+    frames(3);
+    press(true);
+    frames(6);
+    ASSERT_EQ(flipper(true)->rotation, flipper(true)->props.at("minRot").asNumber()); // raised
     loseOnTheFloor();
-    ASSERT_TRUE(runUntil([&] { return loseMenu::group() != nullptr; }, 1000));
-    ASSERT_NE(optionsMenu::group(), nullptr);
-    EXPECT_GT(table().view->indexOf(*loseMenu::group()), table().view->indexOf(*optionsMenu::group()));
+    ASSERT_TRUE(table().ballReady());
+    release(true); // the finger comes off: this launches the new ball
+    EXPECT_EQ(count("pinball_shoot_sound"), 2);
+    EXPECT_EQ(table().ballState(), State::InPlay);
+    frames(6);
+    EXPECT_EQ(flipper(true)->rotation, rest(true));
+    EXPECT_EQ(flipper(true)->props.at("strPhase").asString(), "release");
+    EXPECT_EQ(rt().input().focus(), nullptr);
+}
+
+// The touch that launches a ball may slide off its button and end elsewhere: the stall watch
+// still learns that the finger has gone, and a ball stopped on the table is lost.
+TEST_F(Pinball, ALaunchingTouchThatEndsOffItsButtonLetsTheStallWatchWork) {
+    enter();
+    rt().input().touchBegan(button(true).x, button(true).y);
+    rt().frame();
+    ASSERT_EQ(table().ballState(), State::InPlay);
+    rt().input().touchMoved(384, 300);
+    rt().frame();
+    rt().input().touchEnded(384, 300);
+    rt().frame();
+    putBall(kFreeSpot);
+    ASSERT_TRUE(runUntil([&] { return table().ballsLeft() == 2; }, scene_pinball::kStallMs + 2000))
+        << "a stopped ball stayed in play";
+}
+
+// The top bar shows the balls of the game; each lost ball is heard at once and goes dark there.
+TEST_F(Pinball, TheBallsLeftShowAndALostBallIsHeard) {
+    enter();
+    const auto lit = [&] {
+        int n = 0;
+        for (const auto& icon : table().ballsLeftIcons())
+            n += icon->alpha == 1;
+        return n;
+    };
+    ASSERT_EQ(table().ballsLeftIcons().size(), 3u);
+    EXPECT_EQ(lit(), 3);
+    listen({"incorrect_sound"});
+    for (int lost = 1; lost <= 2; ++lost) {
+        shoot();
+        frames(3);
+        putBall({384, 1380}, {0, 600});
+        ASSERT_TRUE(runUntil([&] { return table().ballState() == State::Draining; }, 1000));
+        EXPECT_EQ(count("incorrect_sound"), lost);
+        ASSERT_TRUE(runUntil([&] { return table().ballsLeft() == 3 - lost; }));
+        EXPECT_EQ(lit(), 3 - lost);
+    }
 }

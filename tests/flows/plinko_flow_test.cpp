@@ -9,6 +9,7 @@
 #include "utility/fileParsing.hpp"
 
 #include <algorithm>
+#include <set>
 
 using namespace game;
 using testing_support::FlowFixture;
@@ -21,7 +22,7 @@ protected:
 
     void SetUp() override {
         start();
-        listen({"good_alert_sound", "plinko_sound", "win_egg_sound", "button_sound"});
+        listen({"good_alert_sound", "incorrect_sound", "plinko_sound", "win_egg_sound", "button_sound"});
         rt().bus().addEventListener("stop_sound", engine::makeListener([this](const engine::Event& e) {
                                         loopStops += e.string("sound") == "plinko_sound";
                                     }));
@@ -163,6 +164,7 @@ TEST_F(PlinkoFlow, ScoreShowsTwoDigitsAndATotalOfExactlyTenWins) {
 }
 
 // One coin into each slot of a fresh board.
+// Points ring the alert; a landing worth nothing buzzes instead.
 TEST_F(PlinkoFlow, EachSlotScoresItsPointsAndOnlyPointsSoundTheAlert) {
     const struct {
         size_t slot;
@@ -172,13 +174,14 @@ TEST_F(PlinkoFlow, EachSlotScoresItsPointsAndOnlyPointsSoundTheAlert) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         enter();
-        const int alerts = count("good_alert_sound");
+        const int alerts = count("good_alert_sound"), buzzes = count("incorrect_sound");
         dropInto(c.slot);
         EXPECT_EQ(plinko().lastLanding().slot, static_cast<int>(c.slot));
         EXPECT_FALSE(plinko().lastLanding().stopped);
         EXPECT_EQ(plinko().score(), c.points);
         EXPECT_EQ(shown(), c.shown);
         EXPECT_EQ(count("good_alert_sound") - alerts, c.points > 0 ? 1 : 0);
+        EXPECT_EQ(count("incorrect_sound") - buzzes, c.points > 0 ? 0 : 1);
         // The first coin into the 10 or the 20 wins at once.
         EXPECT_EQ(state() == CoinState::Won, c.points >= scene_plinko::kPointsToWin);
         EXPECT_EQ(winMenu::group() != nullptr, c.points >= scene_plinko::kPointsToWin);
@@ -288,38 +291,65 @@ TEST_F(PlinkoFlow, HomeWhileACoinFallsSlidesRightToTheMapAndStopsTheLoop) {
     EXPECT_EQ(fileParsing::getUserLevel(), level);
 }
 
-TEST_F(PlinkoFlow, ACoinRestingOnADividerTopScoresNothingAndTheNextCoinComes) {
+// A coin that comes to rest on a divider's flat top is pushed off to one side and falls into
+// a slot beside it, instead of waiting out the stopped-coin rule for nothing.
+TEST_F(PlinkoFlow, ACoinBalancedOnADividerTopIsNudgedOffIntoASlot) {
     tapObject(coin());
     const double divider = geo::kDividerXs[3];
     coin()->setPosition(divider, geo::kDividerTop - geo::kCoinRadius - 2);
     ASSERT_TRUE(fall(120)) << "the coin never landed";
     const auto& landing = plinko().lastLanding();
-    EXPECT_TRUE(landing.stopped);
-    EXPECT_EQ(landing.slot, -1);
-    EXPECT_EQ(plinko().score(), 0);
-    EXPECT_EQ(shown(), "00");
-    EXPECT_EQ(count("good_alert_sound"), 0);
-    EXPECT_EQ(loopStops, 1);
-    EXPECT_FALSE(loopPlaying());
-    EXPECT_NEAR(coin()->x, divider, 0.5);
-    EXPECT_NEAR(coin()->y, geo::kDividerTop - geo::kCoinRadius, 1);
-    waitForNextCoin();
-    EXPECT_EQ(coin()->y, plinko().coinHome().y);
-    tapObject(coin());
-    EXPECT_EQ(state(), CoinState::Falling);
+    EXPECT_FALSE(landing.stopped);
+    EXPECT_GT(plinko().nudges(), 0);
+    EXPECT_TRUE(landing.slot == 2 || landing.slot == 3) << landing.slot; // either side of it
+    EXPECT_EQ(plinko().score(), landing.points);
 }
 
-TEST_F(PlinkoFlow, ThePausePopupPausesNothingAndKeepsTheFingerOffTheCoin) {
+// Dropped straight over a peg, or a unit or two off it, the coin never stays balanced there:
+// from every peg column of the board it reaches a slot.
+TEST_F(PlinkoFlow, ADropAtEveryPegColumnReachesASlot) {
+    std::set<double> columns;
+    for (const auto& p : geo::pegCentres())
+        if (p.x >= geo::kDragMinX && p.x <= geo::kDragMaxX) columns.insert(p.x);
+    ASSERT_GE(columns.size(), 10u);
+    for (double column : columns) {
+        for (int off = -3; off <= 3; ++off) {
+            const double x = column + off;
+            if (state() == CoinState::Won) enter();
+            dragTo(x);
+            ASSERT_EQ(state(), CoinState::Falling) << x;
+            ASSERT_TRUE(fall()) << x;
+            const auto& landing = plinko().lastLanding();
+            EXPECT_FALSE(landing.stopped) << "dropped at " << x;
+            EXPECT_GE(landing.slot, 0) << "dropped at " << x;
+            if (state() != CoinState::Won) waitForNextCoin();
+        }
+    }
+}
+
+// The pause popup holds a falling coin in the air; resumed, it falls on from there and lands.
+TEST_F(PlinkoFlow, ThePausePopupHoldsAFallingCoinAndKeepsTheFingerOffIt) {
     tapObject(coin());
+    rt().advance(300);
+    ASSERT_EQ(state(), CoinState::Falling);
     tap(geo::kPauseButton.x, geo::kPauseButton.y);
     ASSERT_TRUE(optionsMenu::group());
-    ASSERT_TRUE(fall()) << "the coin stopped falling under the popup";
+    const engine::Vec2 at{coin()->x, coin()->y};
+    for (int i = 0; i < 90; ++i) // three times the stopped-coin rule's second
+        rt().frame();
+    EXPECT_EQ(coin()->x, at.x);
+    EXPECT_EQ(coin()->y, at.y);
+    EXPECT_EQ(state(), CoinState::Falling);
+    EXPECT_EQ(plinko().nudges(), 0);
+    // The backdrop takes the touch: a drag over the coin does nothing to it.
+    drag({{at.x, at.y}, {at.x + 100, at.y}});
+    EXPECT_EQ(coin()->x, at.x);
+    EXPECT_TRUE(optionsMenu::group());
+    tap(384, 397.6); // resume
+    ASSERT_FALSE(optionsMenu::group());
+    rt().frame();
+    EXPECT_GT(coin()->y, at.y);
+    ASSERT_TRUE(fall());
+    EXPECT_FALSE(plinko().lastLanding().stopped);
     EXPECT_EQ(plinko().landings(), 1);
-    rt().advance(scene_plinko::kNextCoinDelayMs + rt().frameMs());
-    EXPECT_EQ(state(), CoinState::Ready);
-    // The backdrop takes the touch: a drag over the coin's home neither moves it nor drops it.
-    const engine::Vec2 home = plinko().coinHome();
-    drag({{home.x, home.y}, {home.x + 100, home.y}});
-    EXPECT_EQ(state(), CoinState::Ready);
-    EXPECT_EQ(coin()->x, home.x);
 }

@@ -221,17 +221,26 @@ TEST_F(WheelFlow, MapButtonLeadsToTheMainMenu) {
     ASSERT_TRUE(runUntilScene("scene_menu"));
 }
 
-// The pause popup stops nothing: the spin goes on under it and lands its egg. Restart builds the
-// game afresh through the hand-off.
-TEST_F(WheelFlow, PauseStopsNothingAndRestartStartsTheWheelAgain) {
+// The pause popup holds a spinning wheel where it is; resumed, the spin goes on and lands its
+// egg. Restart builds the game afresh through the hand-off.
+TEST_F(WheelFlow, PauseHoldsTheSpinAndRestartStartsTheWheelAgain) {
     enterWheel();
     pressSpin();
+    rt().advance(300);
     tapObject(wheel().asset("button_pause"));
     ASSERT_TRUE(optionsMenu::group());
+    const double angle = wheel().wheel()->rotation;
+    rt().advance(8000);
+    EXPECT_EQ(wheel().wheel()->rotation, angle);
+    EXPECT_TRUE(wheel().wonEggs().empty());
+    EXPECT_TRUE(wheel().spinning());
+    tap(384, 397.6); // resume
+    ASSERT_FALSE(optionsMenu::group());
     untilEggs(1);
     rt().advance(scene_wheel::kEggFlightMs + 50);
     EXPECT_FALSE(wheel().spinning());
-    EXPECT_TRUE(optionsMenu::group());
+    tapObject(wheel().asset("button_pause"));
+    ASSERT_TRUE(optionsMenu::group());
     std::shared_ptr<engine::DisplayObject> restart;
     for (const auto& c : optionsMenu::group()->children())
         if (c->name == "restart") restart = c;

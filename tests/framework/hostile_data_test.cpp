@@ -6,6 +6,8 @@
 #include "sound/soundManager.hpp"
 #include "utility/assetManager.hpp"
 
+#include <sys/stat.h>
+
 using namespace game;
 using fw_test::Framework;
 namespace fs = std::filesystem;
@@ -86,6 +88,20 @@ TEST_F(HostileData, AnImageBeyondTheTextureLimitIsAPlaceholder) {
     EXPECT_EQ(cap.lines(), std::vector<std::string>{
                                "IMAGE TOO LARGE: img/huge.png (100000 x 100000, more than 8192 on a side; "
                                "drawn as a placeholder)"});
+}
+
+TEST_F(HostileData, AnImageThatIsNotARegularFileIsAPlaceholderAtOnce) {
+    // A FIFO would block a plain open until something writes to it.
+    ASSERT_EQ(::mkfifo((resources / "img/fifo.png").c_str(), 0644), 0);
+    fs::create_directory(resources / "img/folder.png");
+    for (const char* file : {"img/fifo.png", "img/folder.png"}) {
+        SCOPED_TRACE(file);
+        engine::console::Capture cap;
+        auto img = rt().display().newImage(newParent(), file);
+        EXPECT_TRUE(img->missing);
+        EXPECT_EQ(cap.lines(), std::vector<std::string>{std::string("IMAGE NOT FOUND: ") + file +
+                                                        " (drawn as a placeholder)"});
+    }
 }
 
 TEST_F(HostileData, SoundEventsWithOddCountsAndDelays) {

@@ -28,7 +28,7 @@ TEST_F(Sound, LoadsEveryFileOnceAtStart) {
                 files.insert("assets/sound/" + f);
     EXPECT_EQ(std::set<std::string>(audio->loaded.begin(), audio->loaded.end()), files);
     EXPECT_EQ(audio->loaded.size(), files.size()); // shared files are loaded once
-    EXPECT_EQ(soundManager::soundTable().size(), 24u);
+    EXPECT_EQ(soundManager::soundTable().size(), 26u);
 }
 
 TEST_F(Sound, TakesTheFirstFreeEffectChannel) {
@@ -141,13 +141,12 @@ TEST_F(Sound, StopsOnlyWhatANameStartedAndIgnoresUnknownNames) {
     send("coin_sound", {{"loops", -1}});
     const size_t stops = audio->stops.size();
     send("stop_sound", {{"sound", "plinko_sound"}}); // never started
-    send("grab_sound");                              // not in the table
-    send("prize_fell_sound");
+    send("squeak_sound");                            // not in the table
     EXPECT_EQ(audio->stops.size(), stops);
     EXPECT_EQ(audio->plays.size(), 2u);
     EXPECT_TRUE(audio->isChannelActive(1));
     EXPECT_TRUE(audio->isChannelActive(31));
-    EXPECT_FALSE(cap.contains("grab_sound 1"));
+    EXPECT_FALSE(cap.contains("squeak_sound 1"));
 }
 
 TEST_F(Sound, ChoosesAmongAnEventsFilesEvenly) {

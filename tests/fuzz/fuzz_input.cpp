@@ -33,9 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                        error, setup.runtime->frameMs());
     if (!script) return 0;
     // Played as the game plays it, an action or a drag's move at each frame that comes, for the
-    // first 15 s of game time: a script's cost is its lines, however long its drags last.
+    // first 5 s of game time: a script's cost is its lines, however long its drags last (a
+    // thousand drags at once are a thousand moves a frame).
     auto& rt = *setup.runtime;
-    constexpr int kFrames = 450;
+    constexpr int kFrames = 150;
     for (int i = 0; i < kFrames && !script->finished(); ++i) {
         script->queueDue(rt.input(), i * rt.frameMs());
         rt.frame();

@@ -4,6 +4,7 @@
 
 #include "adWaterfall/waterfall.hpp"
 #include "engine/AdNetwork.hpp"
+#include "engine/Console.hpp"
 #include "main/globals.hpp"
 
 #include <string>
@@ -112,9 +113,9 @@ TEST_F(Ads, ARequestTriesAppLovinThenAdMobAndAfterBothFailStartsAgainWithAppLovi
     ASSERT_EQ(admob->calls.size(), 1u);
     EXPECT_EQ(admob->calls[0], "load interstitial " + WATERFALL_ORDER[1].INT_ID + " child-safe");
 
-    // AdMob's failure ends the attempt ("adShown") rather than moving it on.
+    // AdMob's failure is reported as one: the last network has failed, the waterfall is idle.
     admob->say(AdEvent::Failed, AdKind::Interstitial);
-    EXPECT_EQ(heard, (Calls{"adFailed", "adShown"}));
+    EXPECT_EQ(heard, (Calls{"adFailed", "adFailed"}));
     EXPECT_EQ(waterfall::attemptIndex(), 0);
     EXPECT_FALSE(waterfall::attemptInProgress());
 
@@ -202,15 +203,30 @@ TEST_F(Ads, ABannerNotYetLoadedIsShownAtThePendingEdgeWhenItLoads) {
     EXPECT_EQ(admob->calls.size(), 1u);
 }
 
-TEST_F(Ads, ABannerLoadCompletingWhileAnInterstitialWaitsShowsTheInterstitial) {
+TEST_F(Ads, OnlyAnInterstitialsLoadServesAWaitingInterstitial) {
     startInitialised();
+    request();
     applovin->say(AdEvent::Failed, AdKind::Interstitial); // the waterfall moves to AdMob
-    admob->clear();
-    request(); // dropped: the attempt is open
-    dispatch("adFailed");
     EXPECT_EQ(waterfall::attemptIndex(), 2);
+    admob->clear();
+    admob->say(AdEvent::Loaded, AdKind::Banner); // no banner waits either
+    EXPECT_TRUE(admob->calls.empty());
+    // A banner that fails to load does not end the waiting interstitial.
+    admob->say(AdEvent::Failed, AdKind::Banner);
+    EXPECT_EQ(heard, Calls{"adFailed"});
+    admob->loadedInterstitial = true;
+    admob->say(AdEvent::Loaded, AdKind::Interstitial);
+    EXPECT_EQ(admob->calls, Calls{"show interstitial"});
+}
+
+TEST_F(Ads, AHideForgetsABannerStillLoading) {
+    startInitialised();
+    dispatch("showBannerAd", {{"isBottom", true}});
+    dispatch("hideAd"); // the next screen wants none
+    admob->clear();
+    admob->loadedBanner = true;
     admob->say(AdEvent::Loaded, AdKind::Banner);
-    EXPECT_EQ(admob->calls.back(), "show interstitial");
+    EXPECT_TRUE(admob->calls.empty());
 }
 
 TEST_F(Ads, AnEmptyOrderEndsEveryRequestAtOnce) {
@@ -242,28 +258,71 @@ TEST_F(Ads, AdShownWhileIdleChangesNothing) {
     EXPECT_TRUE(admob->calls.empty());
 }
 
-TEST_F(Ads, AnAdMobFailureBeforeInitialisationSendsNothingAfterwardsAdShown) {
+TEST_F(Ads, AFailureWithNoRequestWaitingIsLoggedAndMovesNothing) {
+    // Before the networks are up, and after: preloads of the adapters' own that find no fill.
     startOn();
-    admob->say(AdEvent::Failed, AdKind::Banner);
-    EXPECT_TRUE(heard.empty());
-    admob->say(AdEvent::Initialised);
-    admob->say(AdEvent::Failed, AdKind::Banner);
-    EXPECT_EQ(heard, Calls{"adShown"});
+    for (bool up : {false, true}) {
+        if (up) {
+            applovin->say(AdEvent::Initialised);
+            admob->say(AdEvent::Initialised);
+        }
+        applovin->clear();
+        admob->clear();
+        engine::console::Capture console;
+        applovin->say(AdEvent::Failed, AdKind::Interstitial);
+        admob->say(AdEvent::Failed, AdKind::Interstitial);
+        admob->say(AdEvent::Failed); // the network itself
+        EXPECT_TRUE(heard.empty()) << up;
+        EXPECT_FALSE(waterfall::attemptInProgress()) << up;
+        EXPECT_TRUE(applovin->calls.empty() && admob->calls.empty()) << up;
+        ASSERT_EQ(console.lines().size(), 3u) << up;
+        EXPECT_EQ(console.lines().front(), "AD FAILED applovin interstitial: scripted") << up;
+    }
+    // A stray "adFailed" on the bus does not start an attempt either.
+    dispatch("adFailed");
+    EXPECT_EQ(waterfall::attemptIndex(), 0);
+    EXPECT_TRUE(applovin->calls.empty());
 }
 
-TEST_F(Ads, AnAppLovinPreloadFailureRightAfterStartUpStartsAnAttempt) {
+TEST_F(Ads, AnAdMobFailureBeforeItHasInitialisedEndsTheWaitingRequestAsAFailure) {
     startOn();
     applovin->say(AdEvent::Initialised);
-    applovin->clear();
+    request();
     applovin->say(AdEvent::Failed, AdKind::Interstitial);
-    EXPECT_EQ(heard, Calls{"adFailed"});
-    EXPECT_EQ(waterfall::attemptIndex(), 1);
-    EXPECT_TRUE(waterfall::attemptInProgress());
+    EXPECT_EQ(waterfall::attemptIndex(), 2);
+    admob->say(AdEvent::Failed); // it could not start
+    EXPECT_EQ(heard, (Calls{"adFailed", "adFailed"}));
+    EXPECT_FALSE(waterfall::attemptInProgress());
+    applovin->clear();
+    request(); // the next request is served again
     EXPECT_EQ(applovin->calls, Calls{"load interstitial"});
-    // The interstitial shows as soon as one has loaded.
+}
+
+TEST_F(Ads, ARequestThatHearsNothingForTenSecondsCountsAsFailed) {
+    startInitialised();
+    request();
+    rt().advance(AdAdapter::kAnswerTimeoutMs - 100);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(waterfall::attemptIndex(), 1);
+    rt().advance(200);
+    EXPECT_EQ(heard, Calls{"adFailed"});
+    EXPECT_EQ(waterfall::attemptIndex(), 2); // AdMob is asked now
+    // An interstitial on screen has answered: the attempt stays open while the player reads it.
+    admob->loadedInterstitial = true;
+    admob->say(AdEvent::Loaded, AdKind::Interstitial);
+    admob->say(AdEvent::Displayed, AdKind::Interstitial);
+    rt().advance(3 * AdAdapter::kAnswerTimeoutMs);
+    EXPECT_EQ(heard, Calls{"adFailed"});
+    EXPECT_TRUE(waterfall::attemptInProgress());
+    admob->say(AdEvent::Closed, AdKind::Interstitial);
+    EXPECT_EQ(heard, (Calls{"adFailed", "adShown"}));
+    // A load that finally comes for a request given up on shows nothing.
+    request();
+    rt().advance(AdAdapter::kAnswerTimeoutMs + 100);
+    applovin->clear();
     applovin->loadedInterstitial = true;
     applovin->say(AdEvent::Loaded, AdKind::Interstitial);
-    EXPECT_EQ(applovin->calls.back(), "show interstitial");
+    EXPECT_TRUE(applovin->calls.empty());
 }
 
 TEST_F(Ads, AnAdMobInterstitialThatClosesSendsAdShownAndLoadsTheNextChildSafe) {
@@ -282,8 +341,8 @@ TEST_F(Ads, AnAdMobInterstitialThatClosesSendsAdShownAndLoadsTheNextChildSafe) {
 TEST_F(Ads, TheAdMobAttemptStaysOpenWhileItsInterstitialIsOnScreen) {
     startInitialised();
     admob->loadedInterstitial = true;
-    applovin->say(AdEvent::Failed, AdKind::Interstitial); // attempt on AppLovin...
-    applovin->say(AdEvent::Failed, AdKind::Interstitial); // ...which fails: AdMob shows at once
+    request();
+    applovin->say(AdEvent::Failed, AdKind::Interstitial); // AppLovin fails: AdMob shows at once
     EXPECT_EQ(admob->calls, Calls{"show interstitial"});
     admob->say(AdEvent::Displayed, AdKind::Interstitial);
     EXPECT_TRUE(waterfall::attemptInProgress());

@@ -4,6 +4,7 @@
 #include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
+#include "scenes/sceneEffects.hpp"
 #include "utility/eventManager.hpp"
 #include "utility/fileParsing.hpp"
 
@@ -15,6 +16,7 @@ namespace {
 // A game scene reduced to what the popups need: a view, and its tag cancelled on leaving.
 struct HostScene : engine::Scene {
     static constexpr const char* kTag = "scene_claw";
+    HostScene() { tags = {kTag}; }
     void destroy() override {
         rt().tweens().cancelTag(kTag);
         eventManager::removeAllEvents(kTag);
@@ -189,5 +191,58 @@ TEST_F(Popups, RestartAndQuitFromBothPopups) {
         }
         ASSERT_TRUE(runUntilScene(c.lands));
         EXPECT_EQ(fileParsing::getUserLevel(), level);
+        EXPECT_FALSE(rt().suspended()); // the pause ends with the scene it paused
+    }
+}
+
+// The pause popup holds the scene under it until it closes, by resume or by the backdrop.
+TEST_F(Popups, ThePausePopupHoldsTheSceneWhileItIsOpen) {
+    for (double y : {397.6, 900.0}) {
+        optionsMenu::initialize(view());
+        EXPECT_TRUE(rt().isHeld("pause"));
+        EXPECT_TRUE(rt().isTagSuspended(HostScene::kTag));
+        tapAndRun(384, y);
+        EXPECT_FALSE(optionsMenu::group());
+        EXPECT_FALSE(rt().suspended()) << y;
+    }
+}
+
+// Whatever a game adds or redraws while popups are open goes beneath all of them, in the order
+// the popups were opened.
+TEST_F(Popups, TheGamesLaterDrawingGoesUnderEveryOpenPopup) {
+    const engine::GroupRef v = view();
+    engine::TextRef counter;
+    sceneEffects::replaceCounter(counter, v, "1", 100, 100, "counter");
+    optionsMenu::initialize(v);
+    loseMenu::initialize(v);
+    sceneEffects::replaceCounter(counter, v, "2", 100, 100, "counter");
+    const auto coin = rt().display().newRect(v, 10, 10, 10, 10);
+    sceneEffects::addBelowPopups(v, coin);
+    const auto late = rt().display().newRect(nullptr, 10, 10, 10, 10);
+    sceneEffects::addBelowPopups(v, late);
+    const size_t n = v->numChildren();
+    ASSERT_GE(n, 5u);
+    EXPECT_EQ(v->child(n - 1), loseMenu::group());
+    EXPECT_EQ(v->child(n - 2), optionsMenu::group());
+    EXPECT_LT(v->indexOf(*counter), v->indexOf(*optionsMenu::group()));
+    EXPECT_LT(v->indexOf(*coin), v->indexOf(*optionsMenu::group()));
+    EXPECT_EQ(v->indexOf(*late), static_cast<int>(n) - 3);
+}
+
+// A win is a party; a pause or a lost game is not: only the win popup lays confetti over the
+// plain frame they share.
+TEST_F(Popups, OnlyTheWinPopupHasConfetti) {
+    optionsMenu::initialize(view());
+    loseMenu::initialize(view());
+    winMenu::initialize(view(), HostScene::kTag);
+    for (const auto& [popup, party] :
+         {std::pair{optionsMenu::group(), false}, std::pair{loseMenu::group(), false},
+          std::pair{winMenu::group(), true}}) {
+        ASSERT_TRUE(popup);
+        const auto confetti = named(popup, "confetti");
+        EXPECT_EQ(confetti != nullptr, party) << popup->name;
+        if (confetti) {
+            EXPECT_GT(popup->indexOf(*confetti), popup->indexOf(*named(popup, "frame")));
+        }
     }
 }

@@ -73,6 +73,9 @@ TEST_F(AudioTest, ChannelsPlayLoopStopAndKeepTheirVolume) {
     ASSERT_GT(tone, 0);
     EXPECT_EQ(audio.load("blip.wav"), blip); // loaded once
     EXPECT_EQ(audio.load("missing.wav"), 0);
+    // A link to itself cannot be looked at: not there either, rather than an exception.
+    std::filesystem::create_symlink("loop.wav", dir / "loop.wav");
+    EXPECT_EQ(audio.load("loop.wav"), 0);
 
     // The game's channel numbers are the mixer's: 1 and 31 work, 0 and 32 do not.
     EXPECT_FALSE(audio.play(0, tone, 0));
@@ -129,6 +132,9 @@ TEST_F(AudioTest, NoDeviceMeansSilenceAndOneLine) {
         const auto blip = audio.load("blip.wav");
         EXPECT_GT(blip, 0);
         EXPECT_EQ(audio.load("missing.wav"), 0);
+        // A link to itself cannot be looked at: not there either, rather than an exception.
+        std::filesystem::create_symlink("loop.wav", dir / "loop.wav");
+        EXPECT_EQ(audio.load("loop.wav"), 0);
         EXPECT_TRUE(audio.play(1, blip, -1));
         EXPECT_FALSE(audio.isChannelActive(1));
         audio.stop(1);

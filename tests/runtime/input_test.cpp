@@ -3,6 +3,7 @@
 #include "engine/Runtime.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputScript.hpp"
+#include "heap.hpp"
 #include "testRuntime.hpp"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 using namespace engine;
 using engine::platform::InputMapper;
@@ -54,15 +49,6 @@ struct Recorder {
     std::unique_ptr<Runtime> rt;
     std::vector<Seen> seen;
 };
-
-// Bytes the heap holds now.
-std::size_t heapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
@@ -175,10 +161,10 @@ TEST(InputScript, LongDragsCostTheirLinesNotTheirFramesAndInterleaveByTime) {
     for (int i = 0; i < 10; ++i)
         hour += "0 drag 1 1 2 2 3600000\n";
     std::string error;
-    const std::size_t before = heapBytes();
+    const std::size_t before = testing_support::heapBytes();
     auto longScript = InputScript::parse(hour, error, kFrameMs);
     ASSERT_TRUE(longScript) << error;
-    EXPECT_LT(heapBytes() - before, std::size_t{1} << 20);
+    EXPECT_LT(testing_support::heapBytes() - before, std::size_t{1} << 20);
     EXPECT_EQ(longScript->endMs(), 3600000);
 
     // Two drags that overlap, and a touch written at the time of a move: by frame, and within
@@ -247,3 +233,80 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
 }
 
 } // namespace
+
+namespace {
+
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+SDL_Event padButton(Uint32 type, SDL_GameControllerButton b) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = static_cast<Uint8>(b);
+    return e;
+}
+SDL_Event padAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = value;
+    return e;
+}
+
+} // namespace
+
+// Keys, controller buttons and the stick become named keys, delivered at the input step in
+// order with the touches; repeats and F11 (the window's own) never reach the game.
+TEST(InputMapper, KeysAndControllerBecomeNamedKeys) {
+    Recorder r;
+    std::vector<std::string> keys;
+    r.rt->bus().addEventListener("key", makeListener([&](const Event& e) {
+                                     keys.push_back(e.string("phase") + " " + e.string("name"));
+                                 }));
+    InputMapper m(r.rt->input(), r.rt->contentWidth(), r.rt->contentHeight());
+    EXPECT_TRUE(m.handle(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), 768, 1136));
+    EXPECT_TRUE(m.handle(keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, true), 768, 1136));
+    m.handle(keyEvent(SDL_KEYUP, SDLK_ESCAPE), 768, 1136);
+    EXPECT_FALSE(m.handle(keyEvent(SDL_KEYDOWN, SDLK_F11), 768, 1136));
+    for (SDL_Keycode k : {SDLK_LSHIFT, SDLK_SLASH, SDLK_z, SDLK_SPACE, SDLK_RETURN, SDLK_LEFT})
+        m.handle(keyEvent(SDL_KEYDOWN, k), 768, 1136);
+    m.handle(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_BACK), 768, 1136);
+    m.handle(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), 768, 1136);
+    m.handle(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), 768, 1136);
+    // The stick presses past its threshold, holds through the band between, and lets go
+    // only back near the middle; across the middle it lets one side go for the other.
+    for (Sint16 v : {-8000, -20000, -14000, -30000, -5000, 20000, 32767, -32768})
+        m.handle(padAxis(SDL_CONTROLLER_AXIS_LEFTX, v), 768, 1136);
+    m.handle(padAxis(SDL_CONTROLLER_AXIS_LEFTY, 20000), 768, 1136);
+    m.handle(padAxis(SDL_CONTROLLER_AXIS_RIGHTX, 32767), 768, 1136); // the other stick: nothing
+    r.rt->frame();
+    const std::vector<std::string> want{
+        "down escape",   "up escape",      "down left shift",       "down /",
+        "down z",        "down space",     "down return",           "down left",
+        "down pad back", "up pad a",       "down pad leftshoulder", "down pad left",
+        "up pad left",   "down pad right", "up pad right",          "down pad left",
+        "down pad down"};
+    EXPECT_EQ(keys, want);
+}
+
+// A key that answers with touches acts in the same input step, after what came before it.
+TEST(Input, TouchesQueuedByAKeyAreDeliveredInTheSameStep) {
+    Recorder r;
+    r.rt->bus().addEventListener("key", makeListener([&](const Event& e) {
+                                     if (e.string("phase") == "down") r.rt->input().tap(10, 20);
+                                 }));
+    std::vector<std::string> queued;
+    r.rt->input().onQueued = [&](Phase p, double, double) { queued.push_back(phaseName(p)); };
+    r.rt->input().touchBegan(1, 1);
+    r.rt->input().touchEnded(1, 1);
+    r.rt->input().key("space", true);
+    r.rt->frame();
+    const std::vector<Seen> want{{"began", 1, 1},   {"ended", 1, 1},   {"tap", 1, 1},
+                                 {"began", 10, 20}, {"ended", 10, 20}, {"tap", 10, 20}};
+    EXPECT_EQ(r.seen, want);
+    EXPECT_EQ(queued, (std::vector<std::string>{"began", "ended", "began", "ended"}));
+}

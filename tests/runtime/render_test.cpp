@@ -6,6 +6,7 @@
 #include "engine/Physics.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
+#include "heap.hpp"
 #include "png.hpp"
 #include "scratch.hpp"
 #include "testRuntime.hpp"
@@ -191,6 +192,34 @@ TEST_F(RenderTest, MissingAndBrokenImagesDrawPlaceholdersWithOneLineEach) {
     EXPECT_EQ(lines.count("IMAGE NOT FOUND: broken.png (drawn as a placeholder)"), 1u);
 }
 
+TEST_F(RenderTest, ADrawingFarLargerThanTheTargetCostsOnlyTheTarget) {
+    // 8000 x 8000 over a 100 x 100 target, centred on it: a stretched copy at the drawn size
+    // would be 256 MB. A smooth picture, and the placeholder's checker (nearest, cells of 2000).
+    testing_support::writePng(dir / "teal.png", 64, 64, [](int, int) { return SDL_Color{0, 128, 128, 255}; });
+    struct Case {
+        const char* file;
+        Rgb at25x25, at75x25;
+    };
+    const Case cases[] = {
+        {"teal.png", {0, 128, 128}, {0, 128, 128}},
+        {"nowhere.png", {255, 0, 255}, {60, 0, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        console::Capture quiet;
+        auto root = std::make_shared<Group>();
+        display->newImageRect(root, c.file, 8000, 8000)->setPosition(50, 50);
+        OffscreenTarget target(dir, fonts, 100, 100);
+        const std::size_t before = testing_support::heapBytes();
+        for (int frame = 1; frame <= 3; ++frame) {
+            target.renderer().draw(*root); // the later frames draw from what the first kept
+            EXPECT_LT(testing_support::heapBytes() - before, std::size_t{8} << 20) << "frame " << frame;
+            EXPECT_TRUE(near(target.pixel(25, 25), c.at25x25));
+            EXPECT_TRUE(near(target.pixel(75, 25), c.at75x25));
+        }
+    }
+}
+
 TEST_F(RenderTest, TextsDrawInTheirColourAndMissingFontsFallBackOnce) {
     console::Capture lines;
     auto t = display->newText(stage, "HELLO", 384, 568, "no-such-font.ttf", 60);
@@ -232,7 +261,14 @@ TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
 // Renders skip a tree that would draw what they drew last. Each change below must still be
 // drawn: after it, the kept target (which skipped, or drew from its caches) shows what a fresh
 // target draws of the same tree.
-TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
+// Every kind of change is drawn, and drawn as a fresh target would draw the whole tree; with
+// partial on, the renderer draws only the changed parts of the kept target.
+class ChangeTest : public RenderTest {
+protected:
+    void everyChange(bool partial);
+};
+
+void ChangeTest::everyChange(bool partial) {
     testing_support::writePng(dir / "dot.png", 40, 40, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
     auto red = display->newRect(stage, 200, 200, 160, 160);
     red->setFillColor(1, 0, 0);
@@ -246,8 +282,14 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
     auto hidden = display->newRect(stage, 600, 250, 120, 120);
     hidden->isVisible = false;
 
+    // Turned and translucent over the others, so that a part cuts through blends and turns.
+    auto veil = display->newRect(stage, 330, 330, 120, 120);
+    veil->setFillColor(0, 1, 1, 0.5);
+    veil->rotation = 30;
+
     OffscreenTarget kept(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
     SdlRenderer& r = kept.renderer();
+    r.redrawChangesOnly = partial;
     r.render(*stage);
     r.render(*stage);
     EXPECT_EQ(r.framesDrawn(), 1u);
@@ -259,6 +301,18 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
     };
     const Change changes[] = {
         {"a move", [&] { red->x += 60; }},
+        {"a turn under a translucent one", [&] { blue->rotation = 10; }},
+        {"a translucent one turning", [&] { veil->rotation = 75; }},
+        // The same object changing render after render: what stood still under it comes from
+        // the underlay from the second on.
+        {"it turns on", [&] { veil->rotation = 80; }},
+        {"and on", [&] { veil->rotation = 85; }},
+        {"and on over a change below it",
+         [&] {
+             veil->rotation = 90;
+             blue->x -= 5;
+         }},
+        {"and on again", [&] { veil->rotation = 95; }},
         {"a tint", [&] { red->setFillColor(0, 1, 0); }},
         {"a parent's turn", [&] { g->rotation = 90; }},
         {"a parent's scale", [&] { g->setScale(0.5, 0.5); }},
@@ -277,12 +331,16 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
              r.clearColor = {0.3, 0.3, 0.3, 1};
          }},
     };
+    int partsDrawn = 0;
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         c.apply();
         const auto drawnBefore = r.framesDrawn();
         r.render(*stage);
         EXPECT_EQ(r.framesDrawn(), drawnBefore + 1);
+        const auto& parts = r.drawnRects();
+        const bool whole = parts.size() == 1 && parts[0].w == kept.width() && parts[0].h == kept.height();
+        if (!whole) ++partsDrawn;
         OffscreenTarget fresh(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
         fresh.renderer().clearColor = r.clearColor;
         fresh.renderer().render(*stage);
@@ -296,11 +354,24 @@ TEST_F(RenderTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
         r.render(*stage);
         EXPECT_EQ(r.framesDrawn(), drawnBefore + 1) << "an unchanged tree was drawn again";
     }
+    // Only the clear colour's change needs everything drawn again.
+    if (partial)
+        EXPECT_GE(partsDrawn, 10);
+    else
+        EXPECT_EQ(partsDrawn, 0);
     // Pixels drawn over from outside: the owner says so, and the next render draws.
     const auto drawn = r.framesDrawn();
     r.invalidate();
     r.render(*stage);
     EXPECT_EQ(r.framesDrawn(), drawn + 1);
+}
+
+TEST_F(ChangeTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
+    everyChange(false);
+}
+
+TEST_F(ChangeTest, DrawingOnlyWhatChangedGivesTheWholeDrawingsPixels) {
+    everyChange(true);
 }
 
 // Past the budget, images no longer shown are released; what is shown stays, and an image

@@ -25,6 +25,7 @@ inline std::filesystem::path freshDir(const std::string& label) {
 class GameFixture : public ::testing::Test {
 protected:
     std::filesystem::path documents;
+    std::filesystem::path resources; // empty: the built resources
     std::unique_ptr<engine::Runtime> runtime;
     engine::RecordingAudio* audio = nullptr;
 
@@ -32,7 +33,7 @@ protected:
     void makeRuntime(bool simulator = false) {
         if (documents.empty()) documents = freshDir("docs");
         RuntimeOptions o;
-        o.resources = builtResources();
+        o.resources = resources.empty() ? builtResources() : resources;
         o.documents = documents;
         o.simulator = simulator;
         o.seed = 1234;

@@ -1,11 +1,13 @@
 #pragma once
 // The one scratch folder helper: a fresh folder per test and label, emptied the first time a
-// test asks for it and kept for the rest of that test.
+// test asks for it and kept for the rest of that test. Each build tree has its own folders, so
+// two trees' test runs at the same time never share a record.
 
 #include <gtest/gtest.h>
 
 #include <errno.h>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -18,7 +20,10 @@ inline std::filesystem::path scratchDir(const std::string& label = "scratch") {
                        (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x");
     for (char& c : name)
         if (c == '/') c = '_';
-    const auto dir = std::filesystem::temp_directory_path() / "pea-tests" / name;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string tree = std::to_string(std::hash<std::string>{}(exe.parent_path().string()) % 100000);
+    const auto dir = std::filesystem::temp_directory_path() / ("pea-tests-" + tree) / name;
     static std::set<std::filesystem::path> made;
     if (made.insert(dir).second) std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -119,20 +119,27 @@ void machineTop(cairo_t* cr, double w, double h) {
     };
     fillGradient(cr, crown, kCabinet, 0.25, 0.2);
     outline(cr, crown, 8);
-    const PathFn sign = [&](cairo_t* c) { roundedRect(c, w * 0.17, 22, w * 0.66, h - 60, 30); };
-    cartoonShape(cr, sign, kYellow, 7);
-    for (int i = 0; i < 14; ++i) {
-        const double x = w * 0.2 + i * (w * 0.6) / 13;
+    // The top sits at the screen's top edge, where the claw game's banner goes: the sign and
+    // its stars hang in the band below the banner, and the crown above them carries only bulbs.
+    const double bandTop = geo::kBannerHeight + 4, bandBottom = h - 20;
+    for (int i = 0; i < 16; ++i) {
+        const double x = w * 0.06 + i * (w * 0.88) / 15;
         const PathFn bulb = [&](cairo_t* c) {
             cairo_new_sub_path(c);
-            cairo_arc(c, x, 33, 6, 0, 2 * kPi);
+            cairo_arc(c, x, bandTop / 2, 7, 0, 2 * kPi);
         };
-        cartoonShape(cr, bulb, i % 2 ? kWhite : kRed, 2.5, false, false);
+        cartoonShape(cr, bulb, i % 2 ? kWhite : kYellow, 2.5, false, false);
     }
-    cartoonText(cr, "PRIZE CLAW", w / 2, h * 0.5 + 6, 52, kPink, 5);
+    const PathFn sign = [&](cairo_t* c) {
+        roundedRect(c, w * 0.2, bandTop, w * 0.6, bandBottom - bandTop, (bandBottom - bandTop) / 2);
+    };
+    cartoonShape(cr, sign, kYellow, 6);
+    cartoonText(cr, "PRIZE CLAW", w / 2, (bandTop + bandBottom) / 2 + 2, 34, kPink, 4);
     for (int side = -1; side <= 1; side += 2) {
-        const PathFn st = [&](cairo_t* c) { starPath(c, w / 2 + side * w * 0.41, h * 0.45, 34, 15, 5); };
-        cartoonShape(cr, st, kYellow, 5);
+        const PathFn st = [&](cairo_t* c) {
+            starPath(c, w / 2 + side * w * 0.4, (bandTop + bandBottom) / 2, 22, 10, 5);
+        };
+        cartoonShape(cr, st, kYellow, 4);
     }
 }
 

@@ -94,19 +94,20 @@ void field(cairo_t* cr, double w, double h) {
         cairo_stroke(cr);
     }
 
-    // Header band with the score window.
+    // Header band with the score window and, to its right, the goal.
     cairo_rectangle(cr, 0, 0, w, 84);
     linearSource(cr, 0, 0, 0, 84, {{0, {0.36, 0.22, 0.62}}, {1, {0.22, 0.12, 0.42}}});
     cairo_fill(cr);
     for (int i = 0; i < 14; ++i) {
         const double x = 130 + i * 39.0;
-        if (std::abs(x - geo::kScorePos.x) < 110) continue;
+        if (std::abs(x - geo::kScorePos.x) < 110 || x > geo::kScorePos.x) continue;
         cairo_new_path(cr);
         cairo_arc(cr, x, 44, 5, 0, 2 * kPi);
         setColor(cr, i % 2 ? kYellow : kPink);
         cairo_fill(cr);
     }
     counterWindow(cr, geo::kScorePos.x, geo::kScorePos.y - 5, 190, 70, "");
+    cartoonText(cr, "GOAL 50", 578, 44, 28, kGreen, 3);
 
     // Launcher deck at the bottom, with the coins-left window.
     const double deckTop = 900;

@@ -2,6 +2,7 @@
 //
 //   artgen --out DIR [--jobs N]                      write all pictures under DIR
 //   artgen --contact-sheet FILE [--filter TEXT]      one PNG with every picture and its name
+//   artgen --icons DIR                               the desktop icons under DIR/hicolor/
 //   artgen --list                                    print path and pixel size of every picture
 //   artgen --windows-icon FILE                       the Windows executable's .ico
 //   artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE] [--token SPACE]
@@ -10,6 +11,7 @@
 //
 // Output is deterministic: the same build writes the same bytes on every run.
 #include "art.hpp"
+#include "icon_art.hpp"
 #include "preview.hpp"
 #include "style.hpp"
 #include "windows_icon.hpp"
@@ -41,6 +43,7 @@ std::vector<Picture> allPictures() {
     addCoinrollArt(out);
     addPinballArt(out);
     addWebIconArt(out);
+    addIconArt(out);
     return out;
 }
 
@@ -160,6 +163,7 @@ void usage() {
     std::fprintf(stderr,
                  "usage: artgen --out DIR [--jobs N]\n"
                  "       artgen --contact-sheet FILE [--filter TEXT] [--jobs N]\n"
+                 "       artgen --icons DIR\n"
                  "       artgen --list\n"
                  "       artgen --windows-icon FILE\n"
                  "       artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE]\n"
@@ -170,7 +174,7 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, sheet, filter, windowsIcon;
+    std::string outDir, sheet, filter, iconDir, windowsIcon;
     bool list = false;
     artgen::PreviewOptions preview;
     unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
@@ -185,6 +189,8 @@ int main(int argc, char** argv) {
             filter = argv[++i];
         else if (a == "--jobs" && hasValue)
             jobs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--icons" && hasValue)
+            iconDir = argv[++i];
         else if (a == "--list")
             list = true;
         else if (a == "--windows-icon" && hasValue)
@@ -222,6 +228,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!iconDir.empty()) return artgen::writeIcons(iconDir, "prize-egg-arcade");
     if (!preview.output.empty()) {
         if (preview.layoutDir.empty()) preview.layoutDir = preview.resources / "assetData";
         return artgen::renderPreview(preview);

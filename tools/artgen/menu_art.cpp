@@ -222,6 +222,12 @@ void addMenuArt(std::vector<Picture>& out) {
                        roundButton(cr, w / 2, h / 2, w / 2, kBlue,
                                    [](cairo_t* c, double r) { speakerIcon(c, r, true); });
                    }});
+    out.push_back({"assets/images/buttons/sound_off.png", 130, 130, 1, [](cairo_t* cr, double w, double h) {
+                       roundButton(cr, w / 2, h / 2, w / 2, kGrey, [](cairo_t* c, double r) {
+                           speakerIcon(c, r, false);
+                           slash(c, r);
+                       });
+                   }});
     out.push_back({"assets/images/buttons/music_on.png", 130, 130, 1, [](cairo_t* cr, double w, double h) {
                        roundButton(cr, w / 2, h / 2, w / 2, kPink, noteIcon);
                    }});

@@ -124,12 +124,17 @@ void pageArrow(cairo_t* cr, double w, double h, bool right) {
     cairo_restore(cr);
 }
 
+// The frame every popup shares: plain, so that it suits a pause or a lost game too.
 void popupFrame(cairo_t* cr, double w, double h) {
     panel(cr, w, h, kBlue, hex(0xe6f6ff), 50);
+}
+
+// What the win popup lays over the frame: only the confetti, on a clear ground.
+void popupConfetti(cairo_t* cr, double w, double h) {
     Rng rng(3);
     const Rgb cs[] = {kPink, kYellow, kGreen, kOrange, kPurple};
     // Confetti in the corners of the inner panel, clear of the middle where eggs and buttons go.
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < 64; ++i) {
         const double x = rng.uniform(60, w - 60), y = rng.uniform(60, h - 70);
         if (std::fabs(x - w / 2) < w * 0.3) continue;
         const PathFn bit = [&](cairo_t* c) {
@@ -155,6 +160,7 @@ void addPopupArt(std::vector<Picture>& out) {
     out.push_back({"assets/images/buttons/pageright.png", 328, 316, 1,
                    [](cairo_t* cr, double w, double h) { pageArrow(cr, w, h, true); }});
     out.push_back({"assets/images/buttons/popupframe.png", 750, 754, 1, popupFrame});
+    out.push_back({"assets/images/buttons/confetti.png", 750, 754, 1, popupConfetti});
     out.push_back({"assets/images/buttons/win.png", 224, 110, 1,
                    [](cairo_t* cr, double w, double h) { ribbon(cr, w, h, kGreen, "YOU WIN!"); }});
     out.push_back({"assets/images/buttons/pause.png", 434, 170, 1,

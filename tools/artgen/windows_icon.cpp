@@ -1,7 +1,6 @@
 #include "windows_icon.hpp"
 
-#include "egg_art.hpp"
-#include "style.hpp"
+#include "icon_art.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +14,7 @@ namespace artgen {
 namespace {
 
 // Small sizes first, as Windows' own icons list them.
-constexpr std::array<int, 6> kIconSizes{16, 24, 32, 48, 64, 256};
+constexpr std::array<int, 6> kWindowsIconSizes{16, 24, 32, 48, 64, 256};
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<unsigned char>*>(closure);
@@ -35,30 +34,12 @@ void put32(std::vector<unsigned char>& out, std::uint32_t v) {
 
 } // namespace
 
-void drawWindowsIconPicture(cairo_t* cr, double size) {
-    const double margin = size / 32, corner = size * 0.2;
-    const PathFn tile = [&](cairo_t* c) {
-        roundedRect(c, margin, margin, size - 2 * margin, size - 2 * margin, corner);
-    };
-    cairo_new_path(cr);
-    tile(cr);
-    linearSource(cr, 0, 0, 0, size, {{0, kPurple.lighter(0.25)}, {1, kPurple.darker(0.3)}});
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, size / 2, size * 0.52);
-    const double k = size * 0.78 / 455;
-    cairo_scale(cr, k, k);
-    drawFoilEgg(cr, "egg_gold");
-    cairo_restore(cr);
-    outline(cr, tile, std::max(1.0, size / 48));
-}
-
 bool writeWindowsIcon(const std::filesystem::path& file) {
     std::vector<std::vector<unsigned char>> images;
-    for (int size : kIconSizes) {
+    for (int size : kWindowsIconSizes) {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
         cairo_t* cr = cairo_create(s);
-        drawWindowsIconPicture(cr, size);
+        drawIcon(cr, size); // the desktop icons' picture
         cairo_destroy(cr);
         cairo_surface_flush(s);
         std::vector<unsigned char> png;
@@ -75,7 +56,7 @@ bool writeWindowsIcon(const std::filesystem::path& file) {
     put16(ico, static_cast<unsigned>(images.size()));
     std::uint32_t offset = static_cast<std::uint32_t>(6 + 16 * images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {
-        const int size = kIconSizes[i];
+        const int size = kWindowsIconSizes[i];
         ico.push_back(static_cast<unsigned char>(size >= 256 ? 0 : size)); // 0 means 256
         ico.push_back(static_cast<unsigned char>(size >= 256 ? 0 : size));
         ico.push_back(0); // no palette

@@ -24,6 +24,12 @@
 #include <limits>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace bot {
 
 namespace {
@@ -295,6 +301,42 @@ private:
     double lastWheelRotation_ = std::numeric_limits<double>::quiet_NaN();
 };
 
+// Counts, frame by frame, the changes of screen that the game's interstitial trigger counts
+// and the interstitials that come up in the overlay.
+class AdCounter {
+public:
+    void look(engine::Runtime& rt, Report& report) {
+        const std::string& scene = rt.scenes().currentSceneName();
+        if (scene != scene_) {
+            scene_ = scene;
+            if (!scene.empty() && scene != "scenes.scene_clean" && ++report.sceneChanges % 4 == 0)
+                servedSince_ = false;
+        }
+        const int up = interstitialsIn(*rt.overlay());
+        if (up > up_) {
+            report.interstitials += up - up_;
+            // An ad that comes up belongs to the last fourth change (none before the first).
+            if (!servedSince_ && report.sceneChanges >= 4) ++report.servedFourthChanges;
+            servedSince_ = true;
+        }
+        up_ = up;
+    }
+
+private:
+    static int interstitialsIn(const engine::Group& g) {
+        int n = 0;
+        for (const auto& c : g.children()) {
+            if (c->kind() != engine::Kind::Group || c->isRemoved()) continue;
+            if (c->name == engine::SimulatedAdNetwork::kInterstitialName) ++n;
+            n += interstitialsIn(static_cast<const engine::Group&>(*c));
+        }
+        return n;
+    }
+    std::string scene_;
+    int up_ = 0;
+    bool servedSince_ = true;
+};
+
 } // namespace
 
 std::unique_ptr<GamePlayer> makePlayer(std::string_view scene) {
@@ -309,6 +351,11 @@ std::unique_ptr<GamePlayer> makePlayer(std::string_view scene) {
 MemorySample sampleMemory(int turn) {
     MemorySample m;
     m.turn = turn;
+#if defined(__SANITIZE_ADDRESS__)
+    m.heapKb = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    m.heapKb = static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("VmRSS:")) m.rssKb = std::atol(line.c_str() + 6);
@@ -359,9 +406,11 @@ Report run(const Options& o) {
     // The game's console lines are shown with --verbose only; they are dropped every frame so
     // that a long run keeps none of them.
     engine::console::Capture console(!o.verbose);
+    AdCounter ads;
     while (!bot.finished()) {
         bot.step();
         rt.frame();
+        ads.look(rt, bot.report);
         console.clear();
     }
     bot.report.frames = static_cast<long long>(rt.frameCount());
@@ -405,9 +454,14 @@ void printReport(const Report& r, const Options& o, std::ostream& out) {
     row("all", total);
     std::snprintf(line, sizeof line, "token: space %d -> %d\n", r.startSpace, r.endSpace);
     out << line;
+    std::snprintf(line, sizeof line,
+                  "ads: %d change(s) of screen, %d fourth change(s), %d served; %d interstitial(s) shown\n",
+                  r.sceneChanges, r.sceneChanges / 4, r.servedFourthChanges, r.interstitials);
+    out << line;
     for (const MemorySample& m : r.memory) {
-        std::snprintf(line, sizeof line, "memory after turn %d: %.1f MB resident, peak %.1f MB\n", m.turn,
-                      m.rssKb / 1024.0, m.peakKb / 1024.0);
+        std::snprintf(line, sizeof line,
+                      "memory after turn %d: %.1f MB resident, peak %.1f MB, heap %.2f MB live\n", m.turn,
+                      m.rssKb / 1024.0, m.peakKb / 1024.0, m.heapKb / 1024.0);
         out << line;
     }
     if (r.outcome != Report::Outcome::Done) out << "pea-bot: " << r.problem << "\n";

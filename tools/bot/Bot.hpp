@@ -32,10 +32,13 @@ struct Options {
     bool memory = false;         // sample the process's memory at each quarter of the run
 };
 
-// The process's resident memory (now, and its peak so far), in kB, from /proc/self/status.
+// The process's resident memory (now, and its peak so far), in kB, from /proc/self/status, and
+// the bytes its heap holds live (from the allocator: under AddressSanitizer its own count, which
+// leaves out the freed memory it keeps in quarantine, so that growth means memory kept).
 struct MemorySample {
     int turn = 0;
     long rssKb = 0, peakKb = 0;
+    long heapKb = 0;
 };
 MemorySample sampleMemory(int turn);
 
@@ -54,7 +57,13 @@ struct Report {
     long long frames = 0;
     std::map<std::string, GameStats> games; // by game key ("claw")
     int startSpace = 0, endSpace = 0;       // the token's board space on the first and last map
-    std::vector<MemorySample> memory;       // with Options::memory
+    // Ads: the changes of screen the game counts for its interstitials (scene_clean left
+    // out), the interstitials that came up (two on top of each other count two), and the
+    // fourth changes after which one came up before the next fourth change (served).
+    int sceneChanges = 0;
+    int interstitials = 0;
+    int servedFourthChanges = 0;
+    std::vector<MemorySample> memory; // with Options::memory
     int exitCode() const;
 };
 

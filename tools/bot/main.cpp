@@ -111,11 +111,11 @@ int main(int argc, char** argv) {
         }
     }
     o.resources = resources.value_or(besideExecutable("resources"));
-    if (!fs::is_directory(o.resources)) {
+    std::error_code ec;
+    if (!fs::is_directory(o.resources, ec)) {
         std::cerr << "pea-bot: resources folder not found: " << o.resources.string() << "\n";
         return 2;
     }
-    std::error_code ec;
     if (dataDir) {
         o.dataDir = *dataDir;
     } else {

@@ -6,8 +6,8 @@
 //      the press to the moment it meets something), and the share of rolls ending in each hole.
 //   2. Win rates over N games each (200 by default) of a player who presses at random moments,
 //      and of players who aim at the two 10s and wait for the blocker to be out of the way,
-//      pressing on the dot or up to 2 or 3 frames (67 or 100 ms) early or late; and the share of
-//      their coins that the blocker took.
+//      pressing on the dot, 0 to 150 ms late as a person does, or up to 2 or 3 frames (67 or
+//      100 ms) early or late; and the share of their coins that the blocker took.
 
 #include "coinrollPlayer.hpp"
 #include "config/coinrollGeometry.hpp"
@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -150,6 +151,13 @@ void winRates(Bench& b, int games) {
             return b.player.aimAtAny(tens, jitter);
         };
     };
+    // A person's press lands 0 to 150 ms after the moment meant, uniformly; the tap reaches the
+    // game at the first frame that starts at or after it.
+    auto human = [&b, &rng, &tens] {
+        const double lateMs = std::uniform_real_distribution<double>(0, 150)(rng);
+        const int late = static_cast<int>(std::ceil(lateMs / b.rt.frameMs() - 1e-9));
+        return b.player.aimAtAny(tens, late);
+    };
     const std::vector<Player> players{
         {"presses at a random moment (0 to 8 s)",
          [&] {
@@ -160,6 +168,7 @@ void winRates(Bench& b, int games) {
              return true;
          }},
         {"aims at a 10, right on time", aimer(0)},
+        {"aims at a 10, presses 0 to 150 ms late", human},
         {"aims at a 10, up to 2 frames off (67 ms)", aimer(2)},
         {"aims at a 10, up to 3 frames off (100 ms)", aimer(3)},
     };

@@ -1,8 +1,9 @@
 // pea-pinball: plays seeded pinball games headless through the scripted players.
 //
 //   pea-pinball stats [--games N] [--first-seed S]
-//       N games (default 200) for each player; prints the win rates, the scores and the
-//       longest time a ball stayed in play.
+//       N games (default 200) for each player (flipping ahead of the ball, reacting 100 to
+//       200 ms after seeing it, mashing the buttons at random, launching only); prints the win
+//       rates, the scores and the longest time a ball stayed in play.
 //   pea-pinball shots DIR [--seed S]
 //       one flipping game with the renderer on; writes the table mid-game with and without the
 //       physics outlines (pinball_midgame.png, pinball_debug.png), and the end (pinball_end.png),
@@ -143,8 +144,22 @@ struct Tally {
     std::vector<int> scores;
 };
 
+const char* styleName(Style style) {
+    switch (style) {
+    case Style::Flipping:
+        return "flipping";
+    case Style::Reacting:
+        return "reacting";
+    case Style::Mashing:
+        return "mashing";
+    case Style::LaunchOnly:
+        break;
+    }
+    return "launching";
+}
+
 int stats(int games, std::uint32_t firstSeed) {
-    for (Style style : {Style::Flipping, Style::LaunchOnly}) {
+    for (Style style : {Style::Flipping, Style::Reacting, Style::Mashing, Style::LaunchOnly}) {
         Tally t;
         for (int i = 0; i < games; ++i) {
             const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(i);
@@ -167,10 +182,10 @@ int stats(int games, std::uint32_t firstSeed) {
         std::sort(t.scores.begin(), t.scores.end());
         std::printf("%-9s %d games, seeds %u-%u: won %d (%.1f%%), median score %d, mean %.1f, best %d, "
                     "longest ball %.1f s (seed %u), unfinished %d, balls stalled %d, escaped %d\n",
-                    style == Style::Flipping ? "flipping" : "launching", t.games, firstSeed,
-                    firstSeed + static_cast<std::uint32_t>(games) - 1, t.wins, 100.0 * t.wins / t.games,
-                    t.scores[t.scores.size() / 2], static_cast<double>(t.scoreSum) / t.games, t.best,
-                    t.longestBallMs / 1000, t.longestSeed, t.unfinished, t.stalled, t.escaped);
+                    styleName(style), t.games, firstSeed, firstSeed + static_cast<std::uint32_t>(games) - 1,
+                    t.wins, 100.0 * t.wins / t.games, t.scores[t.scores.size() / 2],
+                    static_cast<double>(t.scoreSum) / t.games, t.best, t.longestBallMs / 1000, t.longestSeed,
+                    t.unfinished, t.stalled, t.escaped);
         std::fflush(stdout);
     }
     return 0;

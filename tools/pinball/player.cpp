@@ -3,6 +3,7 @@
 #include "scenes/scene_pinball.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pinballPlayer {
 
@@ -13,6 +14,7 @@ constexpr double kMiddleX = 366;
 // Below this the ball is past the flippers; right of this it is in the launch lane.
 constexpr double kBelowFlippers = 1030;
 constexpr double kLaneX = 700;
+constexpr double kReactLookaheadS = 0.25;
 } // namespace
 
 ScriptedPlayer::ScriptedPlayer(engine::Runtime& runtime, Style style, std::uint32_t seed)
@@ -60,15 +62,47 @@ void ScriptedPlayer::beforeFrame() {
     if (style_ == Style::LaunchOnly) return;
     if (s->ballState() != State::InPlay || !s->ball()) {
         letGo();
+        reactIn_ = -1;
         return;
     }
     if (cooldown_ > 0) --cooldown_;
+    if (style_ == Style::Mashing) {
+        if (touching_ >= 0) {
+            if (++held_ >= holdFrames_) letGo();
+        } else if (cooldown_ == 0 && std::uniform_int_distribution<int>(0, 14)(rng_) == 0) {
+            press(std::uniform_int_distribution<int>(kLeft, kRight)(rng_));
+        }
+        return;
+    }
 
     const engine::ImageRef ball = s->ball();
     const engine::Vec2 v = rt_.physics().linearVelocity(*ball);
-    const double aheadY = ball->y + v.y * lookaheadS_;
+    // The reacting player judges from what it sees where the ball will be a quarter of a second
+    // on, and its press comes 100 to 200 ms after it has judged.
+    const double aheadY = ball->y + v.y * (style_ == Style::Reacting ? kReactLookaheadS : lookaheadS_);
     const int side = ball->x < kMiddleX ? kLeft : kRight;
     const bool coming = aheadY > zoneTop_ && ball->y < kBelowFlippers && ball->x < kLaneX && v.y > -150;
+
+    if (style_ == Style::Reacting) {
+        if (touching_ >= 0) {
+            if (++held_ >= holdFrames_) letGo();
+            return;
+        }
+        if (reactIn_ > 0) {
+            --reactIn_;
+        } else if (reactIn_ == 0) {
+            reactIn_ = -1;
+            press(reactSide_);
+        } else if (coming && cooldown_ == 0) {
+            // Seen now, pressed 100 to 200 ms later: the press reaches the game at the first
+            // frame that starts at or after that moment.
+            const double lateMs = std::uniform_real_distribution<double>(100, 200)(rng_);
+            reactIn_ = static_cast<int>(std::ceil(lateMs / rt_.frameMs() - 1e-9)) - 1;
+            reactSide_ = side;
+            zoneTop_ = std::uniform_real_distribution<double>(870, 925)(rng_);
+        }
+        return;
+    }
 
     if (touching_ >= 0) {
         ++held_;

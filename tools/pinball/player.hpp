@@ -2,8 +2,10 @@
 // Scripted pinball players: they play the real scene only through touches on its flipper
 // buttons, as a person would. The flipping player presses the flipper on the ball's side when
 // the ball is about to reach it and lets go a little later, with a person's spread in timing
-// drawn from its own seed; the launching player shoots each ball and never touches the
-// flippers again.
+// drawn from its own seed. The reacting player judges from the ball it sees that it will be in
+// the flippers' reach a quarter of a second on, and its press comes 100 to 200 ms after that
+// judgement, as a person's does. The mashing player presses a button at random moments without
+// looking; the launching player shoots each ball and never touches the flippers again.
 
 #include "engine/Runtime.hpp"
 
@@ -16,7 +18,7 @@ class scene_pinball;
 
 namespace pinballPlayer {
 
-enum class Style { Flipping, LaunchOnly };
+enum class Style { Flipping, Reacting, Mashing, LaunchOnly };
 
 class ScriptedPlayer {
 public:
@@ -36,6 +38,8 @@ private:
     std::mt19937 rng_;
     int touching_ = -1; // the side held, or -1
     int held_ = 0, holdFrames_ = 0, cooldown_ = 0;
+    // The reacting player's press to come: frames until it, and the side it was meant for.
+    int reactIn_ = -1, reactSide_ = 0;
     double lookaheadS_ = 0.15, zoneTop_ = 890;
 };
 

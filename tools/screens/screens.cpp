@@ -1,8 +1,9 @@
 // pea-screens OUTDIR: plays the game headless, only through touches and taps, and writes a
 // screenshot at each stop of the tour: the menu, the gallery, the map with the wheel open,
-// the claw machine mid-game, the win popup with its prizes, the pause popup, the prize wheel
-// mid-spin and with both eggs on its shelf, a coin rolling up the coin roll field, and plinko
-// with a coin falling through the pegs.
+// the claw machine mid-game, the win popup with its prizes, the prize wheel mid-spin and with
+// both eggs on its shelf, a coin rolling up the coin roll field, the pause popup over it and
+// the lose popup at its end, and plinko with a coin falling through the pegs. The menu is
+// shot once more with both sound switches off.
 
 #include "coinrollPlayer.hpp"
 #include "config/coinrollGeometry.hpp"
@@ -12,6 +13,7 @@
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
 #include "gameplay/claw.hpp"
+#include "gameplay/loseMenu.hpp"
 #include "gameplay/machine.hpp"
 #include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
@@ -136,6 +138,13 @@ int main(int argc, char** argv) {
         t.run(1000);
         t.shot("menu.png");
         auto& menu = static_cast<scene_menu&>(*rt.scenes().currentScene());
+        // Both switches off, crossed out; then on again.
+        t.tap(menu.asset("button_sound"));
+        t.tap(menu.asset("button_music"));
+        t.run(100);
+        t.shot("menu_muted.png");
+        t.tap(menu.asset("button_sound"));
+        t.tap(menu.asset("button_music"));
         t.tap(menu.asset("button_gallery"));
         t.run(100);
         t.shot("menu_gallery.png");
@@ -209,8 +218,8 @@ int main(int argc, char** argv) {
         t.tap(winMenu::quitButton());
         t.reach("scene_map");
 
-        // Coin roll: a coin aimed at a 10, just past the blocker on its way up; then out through
-        // the pause popup's quit.
+        // Coin roll: a coin aimed at a 10, just past the blocker on its way up; paused there; then
+        // the rest of the coins into the middle 3, which loses, and out through the lose popup.
         if (!t.spinInto("coinroll")) return 1;
         testing_support::CoinrollPlayer player(rt);
         player.aimAt(-6);
@@ -218,7 +227,17 @@ int main(int argc, char** argv) {
             player.frame();
         t.shot("coinroll_midroll.png");
         t.tap(player.scene().asset("pause"));
+        t.run(500); // held: the coin stays where it was
+        t.shot("coinroll_paused.png");
         for (const auto& c : optionsMenu::group()->children())
+            if (c->name == "resume") t.tap(c);
+        while (player.rollAt(0))
+            player.waitRollEnd();
+        t.run(500);
+        t.shot("coinroll_lose.png");
+        if (!loseMenu::group()) status = 1;
+        for (const auto& c :
+             loseMenu::group() ? loseMenu::group()->children() : std::vector<engine::ObjectRef>{})
             if (c->name == "quit") t.tap(c);
         t.reach("scene_map");
 

@@ -25,9 +25,13 @@ public:
     virtual void advance(double dtMs) { (void)dtMs; }
 };
 
-// Records every call and simulates playback time, for tests and headless runs.
+// Simulates playback time, for tests and headless runs, and records every play and stop for
+// tests to read. The runtime's own silent backend keeps no record, so that a headless run of
+// any length holds no more than its sounds.
 class RecordingAudio : public Audio {
 public:
+    explicit RecordingAudio(bool keepRecord = true) : keepRecord_(keepRecord) {}
+
     struct Play {
         int channel;
         std::string file;
@@ -59,6 +63,7 @@ private:
         double volume = 1;
     };
     Channel channels_[kChannels + 1];
+    bool keepRecord_ = true;
 };
 
 } // namespace engine

@@ -8,6 +8,11 @@ namespace engine::console {
 
 void print(const std::string& line);
 
+// Whether printed lines reach standard output (on by default). Off, they are still recorded
+// by a Capture; what a program reports as an error goes to standard error and is never muted.
+void setEchoed(bool echoed);
+bool echoed();
+
 // While alive, every printed line is also recorded here (and still echoed unless quiet).
 class Capture {
 public:
@@ -23,6 +28,11 @@ public:
 
 private:
     friend void print(const std::string& line);
+
+    // Whether printed lines reach standard output (on by default). Off, they are still recorded
+    // by a Capture; what a program reports as an error goes to standard error and is never muted.
+    void setEchoed(bool echoed);
+    bool echoed();
     std::vector<std::string> lines_;
     bool quiet_;
     Capture* previous_;

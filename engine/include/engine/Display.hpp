@@ -22,6 +22,8 @@ std::optional<ImageSize> readPngSize(const std::filesystem::path& file);
 // The largest side of an image that is loaded: beyond it a picture would take gigabytes (a
 // header may claim anything), so it is drawn as the placeholder instead.
 inline constexpr int kMaxImageSide = 8192;
+// An image file beyond this is not one of the game's pictures.
+inline constexpr std::size_t kMaxImageFileBytes = 64u << 20;
 
 class Display {
 public:

@@ -74,6 +74,9 @@ public:
 
     // Tree.
     GroupRef parent() const { return parent_.lock(); }
+    // The parent without taking a reference to it (nullptr: none): for comparing parents in
+    // loops over many objects. Only valid while the parent lives; the tree is one thread's.
+    const Group* parentPointer() const { return parent_.expired() ? nullptr : parentPointer_; }
     bool isRemoved() const { return removed_; }
     // Whether the object hangs under the given root (the stage, usually).
     bool isDescendantOf(const DisplayObject& root) const;
@@ -118,6 +121,7 @@ protected:
     Kind kind_;
     double width_ = 0, height_ = 0;
     std::weak_ptr<Group> parent_;
+    const Group* parentPointer_ = nullptr; // what parent_ points at
     bool removed_ = false;
     ListenerTable listeners_;
 };

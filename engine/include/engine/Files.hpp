@@ -42,7 +42,10 @@ struct WriteResult {
 // after. When the folder refuses new files but the file itself is writable, the file is
 // rewritten in place: only a regular file with no other name, never through a link, with room
 // reserved for the new bytes before any is written, shrunk last, and put back as it was when a
-// write fails. Only regular files in the file's own folder are ever written.
+// write fails. Only regular files in the file's own folder are ever written. On Windows the
+// file is flushed with FlushFileBuffers and renamed with MoveFileExW (replace, write-through);
+// a stale "FILE.tmp" is removed only when it is a plain file at that very name, and a name held
+// by anything else (a link) is passed over for "FILE.tmp1" and on.
 WriteResult replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Paths cross into SDL and into console lines as UTF-8, whatever the platform's own encoding

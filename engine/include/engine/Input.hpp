@@ -12,6 +12,11 @@
 // the same way to objects that listen for "tap".
 //
 // Multi-touch is off: one touch at a time.
+//
+// Keys (keyboard keys and game-controller buttons, by name) are queued with the touches and
+// delivered in order with them, as "key" events on the bus (fields "name" and "phase",
+// "down" or "up"). Whoever listens may answer with touches of its own; those are queued
+// behind and delivered in the same input step, so a key acts through the touch path.
 
 #include "engine/DisplayObject.hpp"
 #include "engine/EventBus.hpp"
@@ -37,6 +42,8 @@ public:
     void touchBegan(double x, double y) { touch(Phase::Began, x, y); }
     void touchMoved(double x, double y) { touch(Phase::Moved, x, y); }
     void touchEnded(double x, double y) { touch(Phase::Ended, x, y); }
+    // A key pressed ("down") or let go ("up"): "escape", "space", "left shift", "pad a"...
+    void key(const std::string& name, bool down);
     // A press and release at one point, delivered in the same frame.
     void tap(double x, double y) {
         touchBegan(x, y);
@@ -54,6 +61,8 @@ public:
     // Called with every touch the input step takes from the queue, in order, also with the
     // ones a scene transition drops: what it sees is exactly what the game received.
     std::function<void(Phase, double, double)> onReceived;
+    // Called with every touch as it is queued, whatever queued it (the mouse, a script, keys).
+    std::function<void(Phase, double, double)> onQueued;
     bool touchActive() const { return active_; }
 
     // Top-most first list of the objects under the point (used by routing and tools).
@@ -63,6 +72,7 @@ private:
     struct Pending {
         Phase phase;
         double x, y;
+        std::string key; // a key when not empty; phase Began is down, Ended up
     };
     void deliver(const Pending& p);
     bool route(const Event& e, const std::string& listenerName, double x, double y);

@@ -25,11 +25,12 @@ public:
     void add(double v);
     // Makes the next update() report a change (the output was lost or exposed).
     void invalidate() { valid_ = false; }
+    // Appends to out what decides the pixels of one object drawn through m at the inherited
+    // alpha (the bytes the key holds for it): renderers compare objects with it one by one.
+    static void describe(const DisplayObject& o, const Affine& m, double alpha, std::string& out);
 
 private:
     void object(const DisplayObject& o, const Affine& parent, double parentAlpha);
-    void bytes(const void* p, size_t n) { next_.append(static_cast<const char*>(p), n); }
-    void text(const std::string& s);
     std::string last_, next_;
     bool valid_ = false;
 };

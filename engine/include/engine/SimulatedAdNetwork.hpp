@@ -6,9 +6,12 @@
 // whole screen and takes every touch until its close button is tapped, and a banner is a
 // strip across the top or bottom edge. Both are drawn as display objects in the runtime's
 // overlay, above every scene, so they show in a window, in screenshots and in the tree that
-// tests inspect. What they show is the publisher's own promotion (the creative); a tap on it
-// opens the creative's address, and the network's name sits in a corner so that a tester
-// can tell which network served.
+// tests inspect. Interstitials are drawn above every banner, whichever network drew which
+// and when: a phone shows them in an activity of their own, over everything. What they show
+// is the publisher's own promotion (the creative); a tap on it opens the creative's address
+// (but not one next to the close button), and the network's name sits in a corner so that a
+// tester can tell which network served. While an interstitial is up the game is suspended,
+// as a phone suspends it under the SDK's full-screen activity.
 
 #include "engine/AdNetwork.hpp"
 
@@ -36,6 +39,7 @@ struct SimulatedAdOptions {
     double initMs = 300;
     double loadMs = 400;
     bool failLoads = false; // every load reports Failed
+    bool failInit = false;  // starting reports Failed, and the network stays down
     SimulatedAdCreative creative;
 };
 
@@ -45,8 +49,14 @@ public:
     static constexpr const char* kInterstitialName = "adInterstitial";
     static constexpr const char* kCloseName = "adClose";
     static constexpr const char* kBannerName = "adBanner";
+    // The runtime's hold while an interstitial is up (the game stands still under it).
+    static constexpr const char* kHoldReason = "interstitial";
     static constexpr double kCloseSize = 88;
-    static constexpr double kCloseMargin = 24;
+    // The close button sits this far inside the card's top right corner.
+    static constexpr double kCloseMargin = 16;
+    // A tap on the card this near the close button opens nothing: a near miss of the close
+    // button is not a click on the creative.
+    static constexpr double kCloseGuard = 32;
 
     SimulatedAdNetwork(Runtime& runtime, SimulatedAdOptions options);
     ~SimulatedAdNetwork() override;
@@ -58,6 +68,9 @@ public:
     void hideBanner() override;
 
     bool initialised() const { return state_ == State::Ready; }
+    // The fill can change while the game runs, as a real network's does: loads started from
+    // now on fail (or succeed again).
+    void setFailLoads(bool fail) { opt_.failLoads = fail; }
     bool interstitialShowing() const;
     bool bannerShowing() const;
     // Where the close button's centre is, while an interstitial shows.
@@ -75,7 +88,8 @@ private:
     // Delivers the report after ms of frame time, unless the network is gone by then.
     void startLoad(AdKind kind);
     void report(double ms, AdReport r, std::function<void()> before = {});
-    std::shared_ptr<Group> layer();
+    // The network's groups in the overlay: banners at the bottom of it, interstitials at the top.
+    std::shared_ptr<Group> layer(std::weak_ptr<Group>& slot, bool front);
     void drawInterstitial();
     void drawBanner(BannerEdge edge);
     void closeInterstitial();
@@ -88,7 +102,8 @@ private:
     State state_ = State::Idle;
     AdListener listener_;
     Slot banner_, interstitial_;
-    std::weak_ptr<Group> layer_, interstitialView_, bannerView_;
+    std::weak_ptr<Group> bannerLayer_, interstitialLayer_, interstitialView_, bannerView_;
+    std::optional<std::pair<double, double>> closeCentre_;
     std::vector<bool> childSafeLoads_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

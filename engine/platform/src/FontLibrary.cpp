@@ -17,6 +17,14 @@ namespace {
 
 FontLibrary* active = nullptr;
 
+// A font file beyond this is not a font.
+constexpr std::size_t kMaxFontFileBytes = 64u << 20;
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec; // a link loop or a name too long is simply not a font
+    return fs::is_regular_file(p, ec);
+}
+
 TextMetrics measureWithActive(const Text& t) {
     return active->measure(t);
 }
@@ -64,11 +72,11 @@ void FontLibrary::install() {
 std::optional<fs::path> FontLibrary::resolve(const std::string& name) {
     if (!default_) {
         std::optional<fs::path> found;
-        if (const fs::path bundled = resourceDir_ / kBundledDefaultFont; fs::is_regular_file(bundled))
+        if (const fs::path bundled = resourceDir_ / kBundledDefaultFont; isRegularFile(bundled))
             found = bundled;
         for (const auto& c : defaultCandidates_) {
             if (found) break;
-            if (fs::is_regular_file(c)) found = c;
+            if (isRegularFile(c)) found = c;
         }
         if (!found) console::print("NO DEFAULT FONT: texts in missing fonts are not drawn");
         default_ = found;
@@ -78,7 +86,7 @@ std::optional<fs::path> FontLibrary::resolve(const std::string& name) {
     if (it != resolved_.end()) return it->second;
     std::optional<fs::path> p;
     const fs::path inResources = resourceDir_ / name;
-    if (fs::is_regular_file(inResources)) {
+    if (isRegularFile(inResources)) {
         p = inResources;
     } else {
         console::print("FONT NOT FOUND: " + name + " (using the default font)");
@@ -96,8 +104,24 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
     const auto key = std::make_pair(path->string(), pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second.get();
-    Font f(TTF_OpenFont(files::utf8(*path).c_str(), pixelSize));
-    if (!f) console::print("FONT CANNOT BE OPENED: " + files::utf8(*path) + " (" + TTF_GetError() + ")");
+    // The file is read once, through the engine's file helper, and every size opens from memory
+    // (which must outlive the fonts opened from it).
+    auto bytes = fontBytes_.find(path->string());
+    if (bytes == fontBytes_.end()) {
+        files::ReadResult read = files::readRegularFile(*path, kMaxFontFileBytes);
+        std::string why = read.reason;
+        auto kept = read.status == files::ReadStatus::Ok
+                        ? std::make_unique<std::string>(std::move(read.bytes))
+                        : nullptr;
+        if (!kept) console::print("FONT CANNOT BE OPENED: " + files::utf8(*path) + " (" + why + ")");
+        bytes = fontBytes_.emplace(path->string(), std::move(kept)).first;
+    }
+    Font f;
+    if (bytes->second) {
+        const std::string& b = *bytes->second;
+        f.reset(TTF_OpenFontRW(SDL_RWFromConstMem(b.data(), static_cast<int>(b.size())), 1, pixelSize));
+        if (!f) console::print("FONT CANNOT BE OPENED: " + files::utf8(*path) + " (" + TTF_GetError() + ")");
+    }
     return fonts_.emplace(key, std::move(f)).first->second.get();
 }
 

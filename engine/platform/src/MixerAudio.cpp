@@ -10,6 +10,21 @@
 
 namespace engine::platform {
 
+namespace {
+
+// A sound file beyond this is not one of the game's sounds.
+constexpr std::size_t kMaxSoundFileBytes = 64u << 20;
+
+// Read through the engine's file helper (a regular file, without blocking, of sane size) and
+// decoded from memory; nullptr when it cannot be read or decoded.
+Mix_Chunk* decodeSound(const std::filesystem::path& file) {
+    const files::ReadResult read = files::readRegularFile(file, kMaxSoundFileBytes);
+    if (read.status != files::ReadStatus::Ok) return nullptr;
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
+}
+
+} // namespace
+
 MixerAudio::MixerAudio(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {
     std::fill(std::begin(volumes_), std::end(volumes_), 1.0);
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -54,7 +69,7 @@ void MixerAudio::decodeLoop() {
             next = queue_.front();
             queue_.pop_front();
         }
-        Chunk chunk(Mix_LoadWAV(files::utf8(next->file).c_str()));
+        Chunk chunk(decodeSound(next->file));
         {
             std::lock_guard<std::mutex> lock(mutex_);
             next->chunk = std::move(chunk);
@@ -70,7 +85,7 @@ Mix_Chunk* MixerAudio::samples(Sound& s) {
     if (auto it = std::find(queue_.begin(), queue_.end(), &s); it != queue_.end()) {
         queue_.erase(it);
         lock.unlock();
-        Chunk chunk(Mix_LoadWAV(files::utf8(s.file).c_str()));
+        Chunk chunk(decodeSound(s.file));
         lock.lock();
         s.chunk = std::move(chunk);
         s.decoded = true;
@@ -90,8 +105,10 @@ SoundId MixerAudio::load(const std::string& path) {
     if (known != byPath_.end()) return known->second;
     std::filesystem::path file(path);
     if (file.is_relative() && !resourceDir_.empty()) file = resourceDir_ / file;
-    // Failures are the caller's to report: 0 says the sound is not there.
-    if (!std::filesystem::is_regular_file(file)) return 0;
+    // Failures are the caller's to report: 0 says the sound is not there (a link loop or a name
+    // too long included).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return 0;
     auto sound = std::make_unique<Sound>();
     sound->file = file;
     if (open_) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 namespace engine::platform {
 
@@ -27,6 +28,8 @@ Uint8 channel(double v) {
 constexpr size_t scaledBudget = 64u << 20;
 // Frames a stretched copy survives without being drawn.
 constexpr std::uint64_t scaledKeepFrames = 60;
+// A stretch larger than this many targets is never made whole: only what lands on the target.
+constexpr long long wholeStretchTargets = 4;
 
 } // namespace
 
@@ -47,7 +50,7 @@ void SdlRenderer::retarget(SDL_Renderer* target, SDL_Surface* pixels) {
     scaled_.clear();
     scaledBytes_ = 0;
     texts_.clear();
-    key_.invalidate();
+    invalidate();
 }
 
 size_t SdlRenderer::imageCount() const {
@@ -149,12 +152,20 @@ bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
     return x1 < -slack || y1 < -slack || x0 > outW_ + slack || y0 > outH_ + slack;
 }
 
+void SdlRenderer::setViewport(const SDL_Rect& r) {
+    viewport_ = r.w > 0 && r.h > 0 ? r : SDL_Rect{0, 0, 0, 0};
+    key_.invalidate();
+}
+
 void SdlRenderer::render(const Group& stage) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);
     key_.add(w);
     key_.add(h);
-    for (double v : {clearColor.r, clearColor.g, clearColor.b, clearColor.a})
+    for (int v : {viewport_.x, viewport_.y, viewport_.w, viewport_.h})
+        key_.add(v);
+    for (double v :
+         {clearColor.r, clearColor.g, clearColor.b, clearColor.a, barColor.r, barColor.g, barColor.b})
         key_.add(v);
     if (physicsOverlay) {
         for (const BodyOutline& b : physicsOverlay->debugOutlines()) {
@@ -169,35 +180,49 @@ void SdlRenderer::render(const Group& stage) {
     }
     if (!key_.update(stage)) {
         ++skipped_;
+        drawnRects_.clear();
         return;
     }
     ++drawn_;
     if (drawsPixels()) {
-        const Uint32 clear = static_cast<Uint32>(channel(clearColor.a)) << 24 |
-                             static_cast<Uint32>(channel(clearColor.r)) << 16 |
-                             static_cast<Uint32>(channel(clearColor.g)) << 8 | channel(clearColor.b);
-        for (int y = 0; y < px_.h; ++y)
-            std::fill(px_.row(y), px_.row(y) + px_.w, clear);
+        renderPixels(stage);
     } else {
-        SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g), channel(clearColor.b),
-                               channel(clearColor.a));
+        SDL_RenderSetViewport(target_, nullptr);
+        const bool bars = viewport_.w > 0;
+        const Color& outside = bars ? barColor : clearColor;
+        SDL_SetRenderDrawColor(target_, channel(outside.r), channel(outside.g), channel(outside.b),
+                               channel(outside.a));
         SDL_RenderClear(target_);
+        if (bars) {
+            SDL_RenderSetViewport(target_, &viewport_);
+            const SDL_Rect inside{0, 0, viewport_.w, viewport_.h};
+            SDL_SetRenderDrawColor(target_, channel(clearColor.r), channel(clearColor.g),
+                                   channel(clearColor.b), channel(clearColor.a));
+            SDL_RenderFillRect(target_, &inside);
+        }
+        drawTree(stage);
+        drawnRects_.assign(1, SDL_Rect{0, 0, w, h});
     }
-    drawTree(stage);
     SDL_RenderPresent(target_);
     if (afterPresent) afterPresent();
 }
 
 void SdlRenderer::draw(const Group& stage) {
     // Over pixels the last key does not describe: the next render must draw.
-    key_.invalidate();
+    invalidate();
     drawTree(stage);
 }
 
-void SdlRenderer::drawTree(const Group& stage) {
+void SdlRenderer::begin(const Group& stage) {
     ++frame_;
     int w = px_.w, h = px_.h;
-    if (!drawsPixels()) SDL_GetRendererOutputSize(target_, &w, &h);
+    if (!drawsPixels()) {
+        SDL_GetRendererOutputSize(target_, &w, &h);
+        if (viewport_.w > 0) {
+            w = viewport_.w;
+            h = viewport_.h;
+        }
+    }
     outW_ = w;
     outH_ = h;
     // Stretch to fill: no letterbox, each axis by its own factor.
@@ -205,7 +230,13 @@ void SdlRenderer::drawTree(const Group& stage) {
     screen_ = Affine::scale(sx, sy);
     // Texts are rasterised at the output's resolution so that they stay sharp when scaled up.
     textScale_ = std::clamp(std::max(sx, sy), 0.25, 8.0);
+    dst_ = px_;
+    origin_ = {0, 0};
     decodeAhead(stage);
+}
+
+void SdlRenderer::drawTree(const Group& stage) {
+    begin(stage);
     drawObject(stage, Affine{}, 1.0);
     if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
     if (frame_ % 30 == 0) {
@@ -213,6 +244,288 @@ void SdlRenderer::drawTree(const Group& stage) {
         sweepScaled(scaledKeepFrames);
     }
     sweepImages();
+}
+
+namespace {
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+long long area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+} // namespace
+
+void SdlRenderer::renderPixels(const Group& stage) {
+    begin(stage);
+    // What this render draws, object by object, without drawing it.
+    items_.clear();
+    itemKeys_.clear();
+    measuring_ = true;
+    drawObject(stage, Affine{}, 1.0);
+    measuring_ = false;
+
+    const Uint32 clear = static_cast<Uint32>(channel(clearColor.a)) << 24 |
+                         static_cast<Uint32>(channel(clearColor.r)) << 16 |
+                         static_cast<Uint32>(channel(clearColor.g)) << 8 | channel(clearColor.b);
+    const SDL_Rect whole{0, 0, outW_, outH_};
+    const bool partial = redrawChangesOnly && lastValid_ && !physicsOverlay && outW_ == lastW_ &&
+                         outH_ == lastH_ && clear == lastClear_;
+    const bool parts = partial && changedRects(drawnRects_);
+    if (!parts) drawnRects_.assign(1, whole);
+    // The objects under the first one that changed stood still: drawn once into the underlay,
+    // they come back from it by a copy (the map under its spinning wheel). Made when the same
+    // objects have stood still under changes on two renders in a row.
+    base_ = 0;
+    if (parts) {
+        const size_t still = unchangedPrefix();
+        if (still > 0 && underlayMatches(still)) {
+            base_ = still;
+        } else if (still > 0 && still == lastStill_ && makeUnderlay(still, clear)) {
+            base_ = still;
+        }
+        lastStill_ = still;
+    } else {
+        lastStill_ = 0;
+    }
+    for (const SDL_Rect& r : drawnRects_)
+        drawRegion(r, clear);
+    dst_ = px_;
+    origin_ = {0, 0};
+    if (physicsOverlay) drawOutlines(physicsOverlay->debugOutlines());
+    if (frame_ % 30 == 0) {
+        sweepTexts();
+        sweepScaled(scaledKeepFrames);
+    }
+    sweepImages();
+
+    items_.swap(lastItems_);
+    itemKeys_.swap(lastItemKeys_);
+    lastValid_ = true;
+    lastW_ = outW_;
+    lastH_ = outH_;
+    lastClear_ = clear;
+}
+
+size_t SdlRenderer::unchangedPrefix() const {
+    size_t n = 0;
+    while (n < items_.size() && n < lastItems_.size() && items_[n].object == lastItems_[n].object &&
+           items_[n].keyLen == lastItems_[n].keyLen &&
+           std::memcmp(itemKeys_.data() + items_[n].keyAt, lastItemKeys_.data() + lastItems_[n].keyAt,
+                       items_[n].keyLen) == 0)
+        ++n;
+    return n;
+}
+
+bool SdlRenderer::underlayMatches(size_t count) const {
+    if (!underlay_ || underlay_->w != outW_ || underlay_->h != outH_ || count != underCount_) return false;
+    const size_t bytes = count == items_.size() ? itemKeys_.size() : items_[count].keyAt;
+    return underKey_.size() == bytes && std::memcmp(underKey_.data(), itemKeys_.data(), bytes) == 0;
+}
+
+bool SdlRenderer::makeUnderlay(size_t count, std::uint32_t clear) {
+    if (!underlay_ || underlay_->w != outW_ || underlay_->h != outH_)
+        underlay_.reset(SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!underlay_) return false;
+    // Drawn as the target would be, with only the objects below count.
+    const soft::Pixels target = px_;
+    px_ = soft::view(underlay_.get());
+    drawPart({0, 0, outW_, outH_}, clear, 0, count);
+    px_ = target;
+    underCount_ = count;
+    underKey_.assign(itemKeys_, 0, count == items_.size() ? itemKeys_.size() : items_[count].keyAt);
+    return true;
+}
+
+bool SdlRenderer::changedRects(std::vector<SDL_Rect>& out) const {
+    const std::vector<Item>& was = lastItems_;
+    const std::vector<Item>& now = items_;
+    auto same = [&](const Item& a, const Item& b) {
+        return a.keyLen == b.keyLen &&
+               std::memcmp(lastItemKeys_.data() + a.keyAt, itemKeys_.data() + b.keyAt, a.keyLen) == 0;
+    };
+    std::vector<SDL_Rect> rects;
+    auto add = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) rects.push_back(r);
+    };
+    auto changed = [&](const Item& a, const Item& b) {
+        if (same(a, b)) return;
+        add(a.box);
+        add(b.box);
+    };
+    const bool sameObjects = was.size() == now.size() &&
+                             std::equal(was.begin(), was.end(), now.begin(),
+                                        [](const Item& a, const Item& b) { return a.object == b.object; });
+    if (sameObjects) {
+        for (size_t i = 0; i < now.size(); ++i)
+            changed(was[i], now[i]);
+    } else {
+        // Objects came or went: the others are found by identity, and must keep their order
+        // (a change of order changes what covers what: everything is drawn).
+        std::unordered_map<const DisplayObject*, size_t> before;
+        before.reserve(was.size());
+        for (size_t i = 0; i < was.size(); ++i)
+            if (!before.emplace(was[i].object, i).second) return false;
+        std::vector<char> kept(was.size(), 0);
+        size_t last = 0;
+        bool any = false;
+        for (const Item& it : now) {
+            const auto f = before.find(it.object);
+            if (f == before.end()) {
+                add(it.box);
+                continue;
+            }
+            if ((any && f->second <= last) || kept[f->second]) return false;
+            any = true;
+            last = f->second;
+            kept[f->second] = 1;
+            changed(was[f->second], it);
+        }
+        for (size_t i = 0; i < was.size(); ++i)
+            if (!kept[i]) add(was[i].box);
+    }
+    // Neighbours whose union costs little more than the two become one rectangle.
+    constexpr long long kSlack = 64 * 64;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect u = unite(rects[i], rects[j]);
+                if (area(u) <= area(rects[i]) + area(rects[j]) + kSlack) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    constexpr size_t kMostRects = 16;
+    if (rects.size() > kMostRects) {
+        SDL_Rect u = rects.front();
+        for (const SDL_Rect& r : rects)
+            u = unite(u, r);
+        rects.assign(1, u);
+    }
+    long long total = 0;
+    for (const SDL_Rect& r : rects)
+        total += area(r);
+    // A part costs what the same pixels of a whole drawing cost: only when the parts cover
+    // (nearly) everything is one whole drawing better.
+    if (total * 10 > static_cast<long long>(outW_) * outH_ * 9) return false;
+    out = std::move(rects);
+    return true;
+}
+
+void SdlRenderer::drawRegion(const SDL_Rect& r, std::uint32_t clear) {
+    // The topmost opaque picture that hides a good share of r (a panel over the screen below):
+    // inside it nothing under it is drawn, around it the bands are drawn as usual.
+    const size_t n = items_.size();
+    const Item* hider = nullptr;
+    for (size_t i = n; i-- > base_ && !hider;) {
+        SDL_Rect in;
+        const Item& it = items_[i];
+        if (it.cover.w > 0 && SDL_IntersectRect(&it.cover, &r, &in) && area(in) * 4 >= area(r) &&
+            area(in) >= 64 * 64)
+            hider = &it;
+    }
+    SDL_Rect in;
+    if (!hider || !SDL_IntersectRect(&hider->cover, &r, &in) || contains(hider->cover, r)) {
+        drawPart(r, clear, base_, n);
+        return;
+    }
+    drawPart(in, clear, base_, n);
+    const SDL_Rect bands[4] = {{r.x, r.y, r.w, in.y - r.y},
+                               {r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h},
+                               {r.x, in.y, in.x - r.x, in.h},
+                               {in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h}};
+    for (const SDL_Rect& b : bands)
+        if (b.w > 0 && b.h > 0) drawPart(b, clear, base_, n);
+}
+
+void SdlRenderer::drawPart(const SDL_Rect& r, std::uint32_t clear, size_t from, size_t to) {
+    dst_ = {px_.row(r.y) + r.x, r.w, r.h, px_.pitch};
+    origin_ = {r.x, r.y};
+    // What the last object covering all of r hides is not drawn (nor cleared).
+    bool covered = false;
+    for (size_t i = to; i-- > from;)
+        if (contains(items_[i].cover, r)) {
+            from = i;
+            covered = true;
+            break;
+        }
+    if (!covered) {
+        if (from > 0) {
+            // Everything below from stood still: it comes from the underlay.
+            const soft::Pixels under = soft::view(underlay_.get());
+            for (int y = 0; y < dst_.h; ++y)
+                std::memcpy(dst_.row(y), under.row(r.y + y) + r.x, static_cast<size_t>(r.w) * 4);
+        } else {
+            for (int y = 0; y < dst_.h; ++y)
+                std::fill(dst_.row(y), dst_.row(y) + dst_.w, clear);
+        }
+    }
+    for (size_t i = from; i < to; ++i)
+        if (overlaps(items_[i].box, r)) drawItem(items_[i]);
+}
+
+const SDL_Rect& SdlRenderer::core(Picture& p) {
+    if (p.coreFound) return p.core;
+    p.coreFound = true;
+    const soft::Runs& rs = runs(p);
+    if (rs.opaque()) {
+        p.core = {0, 0, p.w, p.h};
+        return p.core;
+    }
+    // The opaque run through the middle of the middle row, grown up and down while every row
+    // is opaque across it: the inside of a panel, a card, a framed background.
+    auto opaqueSpan = [&](int y, int x0, int x1) {
+        for (const soft::Runs::Run* run = rs.begin(y); run != rs.end(y); ++run)
+            if (run->opaque && run->x <= x0 && run->x + run->len >= x1) return true;
+        return false;
+    };
+    const int cy = p.h / 2, cx = p.w / 2;
+    if (p.h <= 0 || p.w <= 0) return p.core;
+    for (const soft::Runs::Run* run = rs.begin(cy); run != rs.end(cy); ++run) {
+        if (!run->opaque || run->x > cx || run->x + run->len <= cx) continue;
+        const int x0 = run->x, x1 = run->x + run->len;
+        int y0 = cy, y1 = cy + 1;
+        while (y0 > 0 && opaqueSpan(y0 - 1, x0, x1))
+            --y0;
+        while (y1 < p.h && opaqueSpan(y1, x0, x1))
+            ++y1;
+        p.core = {x0, y0, x1 - x0, y1 - y0};
+        break;
+    }
+    return p.core;
+}
+
+void SdlRenderer::drawItem(const Item& it) {
+    const DisplayObject& o = *it.object;
+    switch (o.kind()) {
+    case Kind::Group:
+        break;
+    case Kind::Image:
+        drawImage(static_cast<const Image&>(o), it.m, it.alpha);
+        break;
+    case Kind::Rect:
+        quad(nullptr, it.m, o.localBounds(), o.fill, it.alpha);
+        break;
+    case Kind::Text:
+        drawText(static_cast<const Text&>(o), it.m, it.alpha);
+        break;
+    }
 }
 
 void SdlRenderer::drawOutlines(const std::vector<BodyOutline>& outlines) {
@@ -257,14 +570,20 @@ void SdlRenderer::drawObject(const DisplayObject& o, const Affine& parent, doubl
         for (const auto& c : static_cast<const Group&>(o).children())
             drawObject(*c, m, alpha);
         break;
-    case Kind::Image:
-        drawImage(static_cast<const Image&>(o), m, alpha);
-        break;
-    case Kind::Rect:
-        quad(nullptr, m, o.localBounds(), o.fill, alpha);
-        break;
-    case Kind::Text:
-        drawText(static_cast<const Text&>(o), m, alpha);
+    default:
+        if (measuring_) {
+            const size_t at = itemKeys_.size();
+            PictureKey::describe(o, m, alpha, itemKeys_);
+            items_.push_back({&o, m, alpha, at, itemKeys_.size() - at, {0, 0, 0, 0}, {0, 0, 0, 0}});
+            measured_ = &items_.back();
+        }
+        if (o.kind() == Kind::Image)
+            drawImage(static_cast<const Image&>(o), m, alpha);
+        else if (o.kind() == Kind::Rect)
+            quad(nullptr, m, o.localBounds(), o.fill, alpha);
+        else
+            drawText(static_cast<const Text&>(o), m, alpha);
+        measured_ = nullptr;
         break;
     }
 }
@@ -274,6 +593,10 @@ void SdlRenderer::quad(Picture* pic, const Affine& m, const Bounds& r, const Col
     const Affine s = screen_ * m;
     const SDL_Color col{channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
     if (col.a == 0 || offTarget(s, r)) return;
+    if (measuring_) {
+        if (measured_) measure(pic, s, r, col, *measured_);
+        return;
+    }
     if (drawsPixels())
         quadPixels(pic, s, r, col);
     else
@@ -300,19 +623,70 @@ Uint32 argbOf(SDL_Color c) {
 
 } // namespace
 
+void SdlRenderer::measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col, Item& it) {
+    // Every pixel a blit or fill may touch lies within the corners' bounds, widened by one
+    // for the rounding of turned and stretched pictures.
+    Bounds b = s.mapBounds(r);
+    if (pic) {
+        // A picture touches no more than its visible pixels' hull shows (a turned disc, not
+        // its square), widened by a source pixel for the neighbours a smooth stretch blends.
+        const soft::Hull& h = runs(*pic).hull();
+        if (h.empty()) return;
+        const Affine toScreen =
+            s * Affine::translate(r.xMin, r.yMin) * Affine::scale(r.width() / pic->w, r.height() / pic->h);
+        const Bounds square = toScreen.mapBounds({h.x0 - 1.0, h.y0 - 1.0, h.x1 + 2.0, h.y1 + 2.0});
+        // The band of the diagonals, a square turned by 45 degrees: its four corners.
+        const double s0 = h.s0 - 2.0, s1 = h.s1 + 4.0, d0 = h.d0 - 3.0, d1 = h.d1 + 3.0;
+        Bounds band{1e300, 1e300, -1e300, -1e300};
+        for (const Vec2 q : {Vec2{(s0 + d0) / 2, (s0 - d0) / 2}, Vec2{(s0 + d1) / 2, (s0 - d1) / 2},
+                             Vec2{(s1 + d0) / 2, (s1 - d0) / 2}, Vec2{(s1 + d1) / 2, (s1 - d1) / 2}}) {
+            const Vec2 p = toScreen.apply(q);
+            band = {std::min(band.xMin, p.x), std::min(band.yMin, p.y), std::max(band.xMax, p.x),
+                    std::max(band.yMax, p.y)};
+        }
+        b = {std::max({b.xMin, square.xMin, band.xMin}), std::max({b.yMin, square.yMin, band.yMin}),
+             std::min({b.xMax, square.xMax, band.xMax}), std::min({b.yMax, square.yMax, band.yMax})};
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.xMin)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(b.yMin)) - 1);
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(b.xMax)) + 1);
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(b.yMax)) + 1);
+    if (x0 >= x1 || y0 >= y1) return;
+    it.box = {x0, y0, x1 - x0, y1 - y0};
+    // An opaque picture blitted upright at full alpha (tinted or not, stretched or not) leaves
+    // nothing of what was under it; a picture with an opaque core, nothing under the core
+    // (less a source pixel at its edges, which a smooth stretch blends with its neighbours).
+    if (pic && col.a == 255 && upright(s) && s.a > 0 && s.d > 0) {
+        const SDL_FRect f = screenRect(s, r);
+        const int x = static_cast<int>(f.x), y = static_cast<int>(f.y);
+        const int w = static_cast<int>(f.w), h = static_cast<int>(f.h);
+        const SDL_Rect& c = core(*pic);
+        if (c.w == pic->w && c.h == pic->h) {
+            it.cover = {x, y, w, h};
+        } else if (c.w > 2 && c.h > 2 && w > 0 && h > 0) {
+            const double kx = static_cast<double>(w) / pic->w, ky = static_cast<double>(h) / pic->h;
+            const int cx0 = x + static_cast<int>(std::ceil((c.x + 1) * kx)) + 1;
+            const int cy0 = y + static_cast<int>(std::ceil((c.y + 1) * ky)) + 1;
+            const int cx1 = x + static_cast<int>(std::floor((c.x + c.w - 1) * kx)) - 1;
+            const int cy1 = y + static_cast<int>(std::floor((c.y + c.h - 1) * ky)) - 1;
+            if (cx1 > cx0 && cy1 > cy0) it.cover = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+        }
+    }
+}
+
 void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {
     // Pixels are whole: a rectangle starts and ends where SDL's blitter would put it
     // (coordinates truncated), so fills and blits meet without seams.
     if (!pic) {
         if (upright(s)) {
             const SDL_FRect f = screenRect(s, r);
-            soft::fill(
-                px_,
-                {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w), static_cast<int>(f.h)},
-                argbOf(col));
+            soft::fill(dst_,
+                       {static_cast<int>(f.x) - origin_.x, static_cast<int>(f.y) - origin_.y,
+                        static_cast<int>(f.w), static_cast<int>(f.h)},
+                       argbOf(col));
         } else {
-            soft::fillTransformed(px_, r.width(), r.height(), s * Affine::translate(r.xMin, r.yMin),
-                                  argbOf(col));
+            soft::fillTransformed(dst_, r.width(), r.height(), s * Affine::translate(r.xMin, r.yMin),
+                                  argbOf(col), origin_);
         }
         return;
     }
@@ -323,6 +697,19 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
         const int w = static_cast<int>(f.w), h = static_cast<int>(f.h);
         if (w <= 0 || h <= 0) return;
         const bool stretch = w != pic->w || h != pic->h;
+        if (stretch && static_cast<long long>(w) * h > wholeStretchTargets * px_.w * px_.h) {
+            // Drawn far larger than the target: clipped first (to the part of the target being
+            // drawn), and only that part is stretched, so that a frame's memory stays bounded
+            // by the target's size.
+            const int x0 = std::max(origin_.x, x), y0 = std::max(origin_.y, y);
+            const int x1 = std::min(origin_.x + dst_.w, x + w), y1 = std::min(origin_.y + dst_.h, y + h);
+            if (x0 >= x1 || y0 >= y1) return;
+            soft::Pixels part = scratch(x1 - x0, y1 - y0);
+            if (!part.data) return;
+            soft::stretchPart(pic->view(), w, h, x0 - x, y0 - y, part, !pic->nearest);
+            soft::blit(dst_, x0 - origin_.x, y0 - origin_.y, part, soft::Runs(part), mod);
+            return;
+        }
         Picture* src = pic;
         soft::Mod m = mod;
         if (!mod.none()) {
@@ -335,20 +722,14 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
             if (Picture* copy = scaledCopy(pic, w, h, pic->nearest, {255, 255, 255, 255})) src = copy;
         }
         if (src->w == w && src->h == h) {
-            soft::blit(px_, x, y, src->view(), runs(*src), m);
+            soft::blit(dst_, x - origin_.x, y - origin_.y, src->view(), runs(*src), m);
             return;
         }
         // A size that is not kept: stretched into the scratch buffer for this blit alone.
-        if (!scratch_ || scratch_->w < w || scratch_->h < h)
-            scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, scratch_ ? scratch_->w : 0),
-                                                          std::max(h, scratch_ ? scratch_->h : 0), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888));
-        if (!scratch_) return;
-        soft::Pixels tmp = soft::view(scratch_.get());
-        tmp.w = w;
-        tmp.h = h;
+        soft::Pixels tmp = scratch(w, h);
+        if (!tmp.data) return;
         soft::stretch(pic->view(), tmp, !pic->nearest);
-        soft::blit(px_, x, y, tmp, soft::Runs(tmp), m);
+        soft::blit(dst_, x - origin_.x, y - origin_.y, tmp, soft::Runs(tmp), m);
         return;
     }
     // Turned, flipped or skewed: each screen pixel samples the source through the inverse. A
@@ -363,7 +744,19 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
             m = {};
         }
     }
-    soft::blitTransformed(px_, src->view(), toScreen, m);
+    soft::blitTransformed(dst_, src->view(), runs(*src).hull(), toScreen, m, origin_);
+}
+
+soft::Pixels SdlRenderer::scratch(int w, int h) {
+    if (!scratch_ || scratch_->w < w || scratch_->h < h)
+        scratch_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, scratch_ ? scratch_->w : 0),
+                                                      std::max(h, scratch_ ? scratch_->h : 0), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888));
+    if (!scratch_) return {};
+    soft::Pixels p = soft::view(scratch_.get());
+    p.w = w;
+    p.h = h;
+    return p;
 }
 
 void SdlRenderer::quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col) {
@@ -461,9 +854,12 @@ SdlRenderer::PictureRef SdlRenderer::fromSurface(Surface s) {
 
 namespace {
 
-// The header was checked before; the decoded picture must agree.
+// The header was checked before; the decoded picture must agree. The file is read through the
+// engine's file helper (a regular file, without blocking, of sane size) and decoded from memory.
 Surface decode(const std::filesystem::path& file) {
-    Surface s(IMG_Load(files::utf8(file).c_str()));
+    const files::ReadResult read = files::readRegularFile(file, kMaxImageFileBytes);
+    if (read.status != files::ReadStatus::Ok) return nullptr;
+    Surface s(IMG_Load_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1));
     if (s && (s->w > kMaxImageSide || s->h > kMaxImageSide)) s.reset();
     return s;
 }
@@ -471,7 +867,7 @@ Surface decode(const std::filesystem::path& file) {
 } // namespace
 
 SdlRenderer::PictureRef SdlRenderer::load(const std::string& path) {
-    return fromSurface(decode(path));
+    return fromSurface(decode(files::pathFromUtf8(path)));
 }
 
 void SdlRenderer::keep(const std::string& file, PictureRef pic) {
@@ -488,7 +884,7 @@ SdlRenderer::Picture* SdlRenderer::image(const Image& img) {
         if (img.missing) {
             it = images_.emplace(img.filename, nullptr).first;
         } else {
-            keep(img.filename, load((resourceDir_ / img.filename).string()));
+            keep(img.filename, load(files::utf8(resourceDir_ / img.filename)));
             it = images_.find(img.filename);
         }
     }

@@ -89,13 +89,19 @@ void narrow(double p, double dp, double lo, double hi, int& x0, int& x1) {
 }
 
 // Visits every dst pixel whose centre maps (through the inverse of m) inside the w x h source
-// rectangle: f(row pointer, x0, x1, u, v, du, dv) for each row's span, u and v at x0's centre.
-template <class F> void scan(const Pixels& dst, double w, double h, const Affine& m, F&& f) {
+// rectangle (and, given a hull, may sample a visible pixel): f(row pointer, x0, x1, u, v, du, dv,
+// skip) for each row's span, u and v at the centre of pixel x0 - skip.
+// m maps to the coordinates of a larger picture of which dst is the part whose top left is
+// origin; u and v are worked out in those coordinates, so a part draws the very pixels the
+// whole picture would have there.
+template <class F>
+void scan(const Pixels& dst, SDL_Point origin, double w, double h, const Affine& m, F&& f,
+          const Hull* hull = nullptr) {
     const Bounds b = m.mapBounds({0, 0, w, h});
-    const int y0 = std::max(0, static_cast<int>(std::floor(b.yMin)));
-    const int y1 = std::min(dst.h, static_cast<int>(std::ceil(b.yMax)));
-    const int bx0 = std::max(0, static_cast<int>(std::floor(b.xMin)));
-    const int bx1 = std::min(dst.w, static_cast<int>(std::ceil(b.xMax)));
+    const int y0 = std::max(origin.y, static_cast<int>(std::floor(b.yMin)));
+    const int y1 = std::min(origin.y + dst.h, static_cast<int>(std::ceil(b.yMax)));
+    const int bx0 = std::max(origin.x, static_cast<int>(std::floor(b.xMin)));
+    const int bx1 = std::min(origin.x + dst.w, static_cast<int>(std::ceil(b.xMax)));
     if (y0 >= y1 || bx0 >= bx1 || std::abs(m.determinant()) < 1e-12) return;
     const Affine inv = m.inverse();
     for (int y = y0; y < y1; ++y) {
@@ -104,7 +110,22 @@ template <class F> void scan(const Pixels& dst, double w, double h, const Affine
         int x0 = bx0, x1 = bx1;
         narrow(u, inv.a, 0, w, x0, x1);
         narrow(v, inv.b, 0, h, x0, x1);
-        if (x0 < x1) f(dst.row(y), x0, x1, u + inv.a * (x0 + 0.5), v + inv.b * (x0 + 0.5), inv.a, inv.b);
+        // u and v are taken at the rectangle's first pixel whatever the hull leaves out, so the
+        // fixed-point steps of a row are the same with and without it.
+        const int start = x0;
+        if (hull && x0 < x1) {
+            // A sample at (u, v) reads pixel (floor u, floor v): outside the hull (by half a
+            // pixel more than the rounding of the fixed-point steps could ever stray) it
+            // reads a transparent one.
+            constexpr double m = 0.5;
+            narrow(u, inv.a, hull->x0 - m, hull->x1 + 1 + m, x0, x1);
+            narrow(v, inv.b, hull->y0 - m, hull->y1 + 1 + m, x0, x1);
+            narrow(u + v, inv.a + inv.b, hull->s0 - m, hull->s1 + 2 + m, x0, x1);
+            narrow(u - v, inv.a - inv.b, hull->d0 - 1 - m, hull->d1 + 1 + m, x0, x1);
+        }
+        if (x0 < x1)
+            f(dst.row(y - origin.y), x0 - origin.x, x1 - origin.x, u + inv.a * (start + 0.5),
+              v + inv.b * (start + 0.5), inv.a, inv.b, x0 - start);
     }
 }
 
@@ -113,6 +134,22 @@ template <class F> void scan(const Pixels& dst, double w, double h, const Affine
 Pixels view(SDL_Surface* s) {
     if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
     return {static_cast<u32*>(s->pixels), s->w, s->h, s->pitch / 4};
+}
+
+void Runs::cover(int from, int to, int y) {
+    Hull& h = hull_;
+    if (h.empty()) {
+        h = {from, to, y, y, from + y, to + y, from - y, to - y};
+        return;
+    }
+    h.x0 = std::min(h.x0, from);
+    h.x1 = std::max(h.x1, to);
+    h.y0 = std::min(h.y0, y);
+    h.y1 = std::max(h.y1, y);
+    h.s0 = std::min(h.s0, from + y);
+    h.s1 = std::max(h.s1, to + y);
+    h.d0 = std::min(h.d0, from - y);
+    h.d1 = std::max(h.d1, to - y);
 }
 
 Runs::Runs(const Pixels& src) {
@@ -131,10 +168,12 @@ Runs::Runs(const Pixels& src) {
                 while (end < src.w && (row[end] >> 24) == 255)
                     ++end;
                 runs_.push_back({x, end - x, true});
+                cover(x, end - 1, y);
             } else {
                 while (end < src.w && (row[end] >> 24) != 0 && (row[end] >> 24) != 255)
                     ++end;
                 runs_.push_back({x, end - x, false});
+                cover(x, end - 1, y);
                 opaque_ = false;
             }
             x = end;
@@ -253,25 +292,66 @@ void sampleRow(u32* row, int x0, int x1, const Pixels& src, std::int64_t fu, std
     }
 }
 
-} // namespace
+volatile u32 warmSink; // keeps the reads below
 
-void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod) {
-    if (mod.a == 0 || src.w <= 0 || src.h <= 0) return;
-    const bool plain = mod.none();
-    scan(dst, src.w, src.h, m, [&](u32* row, int x0, int x1, double u, double v, double du, double dv) {
-        constexpr double one = 65536.0;
-        const std::int64_t fu = std::llround(u * one), fv = std::llround(v * one);
-        const std::int64_t dfu = std::llround(du * one), dfv = std::llround(dv * one);
-        if (plain)
-            sampleRow<true>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
-        else
-            sampleRow<false>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
-    });
+// A turned picture is read across its rows, which the processor's prefetching cannot follow:
+// from a cold cache (the first drawing after the loop slept a frame) each sample waits for
+// memory. Reading the part of the source the blit will sample once, row by row, first brings
+// it in at streaming speed, a few times faster than the misses it saves.
+void warm(const Pixels& src, const Affine& m, const Pixels& dst, SDL_Point origin) {
+    constexpr long long kSmall = 64 * 1024 / 4; // pixels that stay cached anyway
+    if (static_cast<long long>(src.w) * src.h < kSmall || std::abs(m.determinant()) < 1e-12) return;
+    const Bounds part =
+        m.inverse().mapBounds({static_cast<double>(origin.x), static_cast<double>(origin.y),
+                               static_cast<double>(origin.x + dst.w), static_cast<double>(origin.y + dst.h)});
+    const int x0 = std::max(0, static_cast<int>(std::floor(part.xMin)));
+    const int x1 = std::min(src.w, static_cast<int>(std::ceil(part.xMax)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(part.yMin)));
+    const int y1 = std::min(src.h, static_cast<int>(std::ceil(part.yMax)));
+    u32 sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        const u32* row = src.row(y);
+        for (int x = x0; x < x1; x += 16) // one read per 64-byte line
+            sum += row[x];
+    }
+    warmSink = sum;
 }
 
-void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, u32 argb) {
+void drawTransformed(const Pixels& dst, const Pixels& src, const Hull* hull, const Affine& m, Mod mod,
+                     SDL_Point origin) {
+    if (mod.a == 0 || src.w <= 0 || src.h <= 0) return;
+    const bool plain = mod.none();
+    warm(src, m, dst, origin);
+    scan(
+        dst, origin, src.w, src.h, m,
+        [&](u32* row, int x0, int x1, double u, double v, double du, double dv, int skip) {
+            constexpr double one = 65536.0;
+            const std::int64_t dfu = std::llround(du * one), dfv = std::llround(dv * one);
+            const std::int64_t fu = std::llround(u * one) + dfu * skip,
+                               fv = std::llround(v * one) + dfv * skip;
+            if (plain)
+                sampleRow<true>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+            else
+                sampleRow<false>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+        },
+        hull);
+}
+
+} // namespace
+
+void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod, SDL_Point origin) {
+    drawTransformed(dst, src, nullptr, m, mod, origin);
+}
+
+void blitTransformed(const Pixels& dst, const Pixels& src, const Hull& hull, const Affine& m, Mod mod,
+                     SDL_Point origin) {
+    if (hull.empty()) return;
+    drawTransformed(dst, src, &hull, m, mod, origin);
+}
+
+void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, u32 argb, SDL_Point origin) {
     if ((argb >> 24) == 0) return;
-    scan(dst, w, h, m, [&](u32* row, int x0, int x1, double, double, double, double) {
+    scan(dst, origin, w, h, m, [&](u32* row, int x0, int x1, double, double, double, double, int) {
         for (int x = x0; x < x1; ++x)
             put(row[x], argb);
     });
@@ -290,6 +370,56 @@ void stretch(const Pixels& src, const Pixels& dst, bool smooth) {
     }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
+}
+
+void stretchPart(const Pixels& src, int fullW, int fullH, int ox, int oy, const Pixels& dst, bool smooth) {
+    if (src.w <= 0 || src.h <= 0 || fullW <= 0 || fullH <= 0 || dst.w <= 0 || dst.h <= 0) return;
+    const double kx = static_cast<double>(src.w) / fullW, ky = static_cast<double>(src.h) / fullH;
+    if (!smooth) {
+        std::vector<int> col(static_cast<size_t>(dst.w));
+        for (int x = 0; x < dst.w; ++x)
+            col[static_cast<size_t>(x)] =
+                std::clamp(static_cast<int>(std::floor((ox + x + 0.5) * kx)), 0, src.w - 1);
+        for (int y = 0; y < dst.h; ++y) {
+            const int sy = std::clamp(static_cast<int>(std::floor((oy + y + 0.5) * ky)), 0, src.h - 1);
+            const u32* s = src.row(sy);
+            u32* d = dst.row(y);
+            for (int x = 0; x < dst.w; ++x)
+                d[x] = s[col[static_cast<size_t>(x)]];
+        }
+        return;
+    }
+    // Each source pixel's centre sits at its own sample point; between two, the weights are in
+    // 256ths, channel by channel.
+    struct Tap {
+        int i0, i1;
+        u32 f; // the weight of i1, 0..256
+    };
+    auto tap = [](double u, int n) {
+        u = std::clamp(u, 0.0, static_cast<double>(n - 1));
+        const int i0 = static_cast<int>(std::floor(u));
+        const int i1 = std::min(i0 + 1, n - 1);
+        return Tap{i0, i1, static_cast<u32>(std::lround((u - i0) * 256))};
+    };
+    std::vector<Tap> cols(static_cast<size_t>(dst.w));
+    for (int x = 0; x < dst.w; ++x)
+        cols[static_cast<size_t>(x)] = tap((ox + x + 0.5) * kx - 0.5, src.w);
+    auto mix = [](u32 a, u32 b, u32 f) {
+        const u32 g = 256 - f;
+        const u32 rb = ((a & kLanes) * g + (b & kLanes) * f + kHalf) >> 8 & kLanes;
+        const u32 ag = (((a >> 8) & kLanes) * g + ((b >> 8) & kLanes) * f + kHalf) >> 8 & kLanes;
+        return rb | ag << 8;
+    };
+    for (int y = 0; y < dst.h; ++y) {
+        const Tap r = tap((oy + y + 0.5) * ky - 0.5, src.h);
+        const u32* s0 = src.row(r.i0);
+        const u32* s1 = src.row(r.i1);
+        u32* d = dst.row(y);
+        for (int x = 0; x < dst.w; ++x) {
+            const Tap& c = cols[static_cast<size_t>(x)];
+            d[x] = mix(mix(s0[c.i0], s0[c.i1], c.f), mix(s1[c.i0], s1[c.i1], c.f), r.f);
+        }
+    }
 }
 
 void modulate(const Pixels& p, Mod mod) {

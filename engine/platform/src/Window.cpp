@@ -2,8 +2,12 @@
 
 #include "engine/Console.hpp"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace engine::platform {
 
@@ -26,10 +30,37 @@ bool isSoftwareRasterizer(const std::string& gl) {
     return false;
 }
 
+// Whether this machine can have a GPU at all. On Linux a GPU's OpenGL needs a DRM device; without
+// one, OpenGL can only be a software rasterizer and is not worth starting (tens of megabytes
+// and milliseconds) to find that out.
+bool mayHaveGpu() {
+#if defined(__linux__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec);
+#else
+    return true;
+#endif
+}
+
+Uint8 channel(double v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
 } // namespace
 
+Window::Window(const WindowOptions& o) : options_(o), video_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
+
+Window::~Window() {
+    // The renderer's pictures first, then what it drew into, then the window.
+    renderer_.reset();
+    frameTexture_.reset();
+    frameRenderer_.reset();
+    frame_.reset();
+}
+
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::path resourceDir,
-                                     std::shared_ptr<FontLibrary> fonts) {
+                                     std::shared_ptr<FontLibrary> fonts, WindowError* error) {
+    if (error) *error = WindowError::Failed;
     if (!(o.contentWidth > 0 && o.contentHeight > 0)) {
         console::print("NO WINDOW: the design space has no size");
         return nullptr;
@@ -37,15 +68,21 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
     // The mouse is the finger and a finger is not a mouse: no synthesised events either way.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-#ifdef _WIN32
-    // The executable's own icon (resource 1) for the title bar and the taskbar; SDL registers
-    // its window class with it when video starts.
-    SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON, "1");
-    SDL_SetHint(SDL_HINT_WINDOWS_INTRESOURCE_ICON_SMALL, "1");
-#endif
-    std::unique_ptr<Window> w(new Window());
+    if (!o.windowClass.empty()) {
+        // Read by SDL's X11 and Wayland drivers as video starts; a class the user set wins.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
+    }
+    std::unique_ptr<Window> w(new Window(o));
     if (!w->video_.started()) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if (!o.allowInvisibleDriver && (driverName == "offscreen" || driverName == "dummy")) {
+        console::print("NO DISPLAY: SDL's video driver is '" + driverName + "', which shows nothing");
+        if (error) *error = WindowError::NoDisplay;
         return nullptr;
     }
 
@@ -61,58 +98,191 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
             height = static_cast<int>(std::lround(width * o.contentHeight / o.contentWidth));
         }
     }
-    w->window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    constexpr int kMinWidth = 96, kMinHeight = 142;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (o.placement) {
+        const WindowPlacement p = fitToScreens(*o.placement, screenBounds(), kMinWidth, kMinHeight);
+        x = p.x;
+        y = p.y;
+        width = p.width;
+        height = p.height;
+    }
+    w->window_.reset(SDL_CreateWindow(o.title.c_str(), x, y, width, height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!w->window_) {
         console::print(std::string("NO WINDOW: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_.get(), 96, 142);
-    w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    const bool accelerated = w->sdl_ != nullptr;
-    if (!w->sdl_) w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!w->sdl_) {
-        console::print(std::string("NO RENDERER: ") + SDL_GetError());
-        return nullptr;
+    SDL_SetWindowMinimumSize(w->window_.get(), kMinWidth, kMinHeight);
+    if (!o.icon.empty()) {
+        Surface icon(IMG_Load(o.icon.string().c_str()));
+        if (icon)
+            SDL_SetWindowIcon(w->window_.get(), icon.get());
+        else
+            console::print("WINDOW ICON NOT FOUND: " + o.icon.string());
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(w->sdl_.get(), &info);
-    w->rendererName_ = info.name ? info.name : "";
-    const std::string gl = glRendererString();
-    if (!gl.empty()) w->rendererName_ += ", " + gl;
-    const bool gpu = o.drawPath == DrawPath::Gpu ||
-                     (o.drawPath == DrawPath::Auto && accelerated && !isSoftwareRasterizer(gl));
-    if (!gpu && !w->makeSoftwareFrame()) {
-        console::print(std::string("NO SOFTWARE FRAME: ") + SDL_GetError() + " (drawing through SDL)");
-        w->frameTexture_.reset();
+    w->noteGeometry();
+    if (o.placement && o.placement->fullscreen) w->toggleFullscreen();
+
+    // The GPU when asked for, or when there may be one and OpenGL is not software; else the
+    // engine draws, into the window's surface if SDL gives one, through a texture if not.
+    bool gpu = o.drawPath == DrawPath::Gpu;
+    bool accelerated = false;
+    if (o.drawPath == DrawPath::Gpu || (o.drawPath == DrawPath::Auto && mayHaveGpu())) {
+        w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        accelerated = w->sdl_ != nullptr;
+        if (accelerated) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(w->sdl_.get(), &info);
+            w->rendererName_ = info.name ? info.name : "";
+            const std::string gl = glRendererString();
+            if (!gl.empty()) w->rendererName_ += ", " + gl;
+            if (o.drawPath == DrawPath::Auto) gpu = !isSoftwareRasterizer(gl);
+        }
+        // A software rasterizer's renderer goes: the window's surface cannot be used beside it.
+        if (!gpu) w->sdl_.reset();
     }
-    if (w->drawsInSoftware()) {
-        w->renderer_ =
-            std::make_unique<SdlRenderer>(w->frameRenderer_.get(), w->frame_.get(), std::move(resourceDir),
-                                          std::move(fonts), o.contentWidth, o.contentHeight);
-        Window* self = w.get();
-        w->renderer_->afterPresent = [self] {
-            SDL_UpdateTexture(self->frameTexture_.get(), nullptr, self->frame_->pixels, self->frame_->pitch);
-            SDL_RenderCopy(self->sdl_.get(), self->frameTexture_.get(), nullptr, nullptr);
-            SDL_RenderPresent(self->sdl_.get());
-        };
-    } else {
+    if (!gpu) {
+        // The window's surface in the window system's own memory (X shared memory), not a
+        // texture of SDL's renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->present_ = Present::Surface;
+        if (w->attachSurface()) {
+            w->rendererName_ = "window surface";
+        } else {
+            console::print(std::string("NO WINDOW SURFACE: ") + SDL_GetError() +
+                           " (shown through a texture)");
+            w->present_ = Present::Texture;
+            w->frame_.reset();
+            w->frameRenderer_.reset();
+        }
+    }
+    if (!gpu && w->present_ == Present::Texture) {
+        w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (!w->sdl_) w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (w->sdl_) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(w->sdl_.get(), &info);
+            w->rendererName_ = info.name ? info.name : "";
+        }
+        if (!w->sdl_ || !w->makeTextureFrame()) {
+            console::print(std::string("NO SOFTWARE FRAME: ") + SDL_GetError() + " (drawing through SDL)");
+            w->frameTexture_.reset();
+            w->frameRenderer_.reset();
+            w->frame_.reset();
+            gpu = true;
+        }
+    }
+    if (gpu) {
+        w->present_ = Present::Gpu;
+        if (!w->sdl_) w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (!w->sdl_) w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!w->sdl_) {
+            console::print(std::string("NO RENDERER: ") + SDL_GetError());
+            return nullptr;
+        }
+        if (w->rendererName_.empty()) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(w->sdl_.get(), &info);
+            w->rendererName_ = info.name ? info.name : "";
+        }
         w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), nullptr, std::move(resourceDir),
                                                      std::move(fonts), o.contentWidth, o.contentHeight);
+        w->renderer_->barColor = o.barColor;
+        int ow = 0, oh = 0;
+        w->outputSize(ow, oh);
+        w->layout(ow, oh);
+        w->renderer_->setViewport(w->viewPixels_);
+        if (error) *error = WindowError::None;
+        return w;
     }
+    w->renderer_ =
+        std::make_unique<SdlRenderer>(w->frameRenderer_.get(), w->frame_.get(), std::move(resourceDir),
+                                      std::move(fonts), o.contentWidth, o.contentHeight);
+    // The frame is drawn in parts: only what changed is drawn and shown.
+    w->renderer_->redrawChangesOnly = true;
+    Window* self = w.get();
+    w->renderer_->afterPresent = [self] { self->show(); };
+    if (error) *error = WindowError::None;
     return w;
 }
 
-bool Window::makeSoftwareFrame() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(sdl_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+bool Window::outputSize(int& w, int& h) const {
+    if (sdl_) return SDL_GetRendererOutputSize(sdl_.get(), &w, &h) == 0 && w > 0 && h > 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    return w > 0 && h > 0;
+}
+
+void Window::layout(int w, int h) {
+    outW_ = w;
+    outH_ = h;
+    SDL_GetWindowSize(window_.get(), &pointW_, &pointH_);
+    SDL_Rect v{0, 0, w, h};
+    if (options_.keepAspect) {
+        const double scale = std::min(w / options_.contentWidth, h / options_.contentHeight);
+        const int vw = std::clamp(static_cast<int>(std::lround(options_.contentWidth * scale)), 1, w);
+        const int vh = std::clamp(static_cast<int>(std::lround(options_.contentHeight * scale)), 1, h);
+        // A bar of a pixel or less is the rounding of a window of the right shape: none.
+        if (w - vw > 1 || h - vh > 1) v = {(w - vw) / 2, (h - vh) / 2, vw, vh};
+    }
+    viewPixels_ = v;
+    // Points per pixel (high-DPI outputs have more pixels than points).
+    const double px = w > 0 ? static_cast<double>(pointW_) / w : 1,
+                 py = h > 0 ? static_cast<double>(pointH_) / h : 1;
+    view_ = {
+        v.x * px, v.y * py, v.w * px, v.h * py, static_cast<double>(pointW_), static_cast<double>(pointH_)};
+    showAll_ = true;
+}
+
+void Window::fillBars(SDL_Surface* s) const {
+    const Uint32 bar = SDL_MapRGB(s->format, channel(options_.barColor.r), channel(options_.barColor.g),
+                                  channel(options_.barColor.b));
+    const SDL_Rect& v = viewPixels_;
+    const SDL_Rect bars[4] = {{0, 0, s->w, v.y},
+                              {0, v.y + v.h, s->w, s->h - v.y - v.h},
+                              {0, v.y, v.x, v.h},
+                              {v.x + v.w, v.y, s->w - v.x - v.w, v.h}};
+    for (const SDL_Rect& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_FillRect(s, &b, bar);
+}
+
+bool Window::attachSurface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_.get());
+    if (!s) return false;
+    const Uint32 f = s->format->format;
+    // Drawn as ARGB8888; a window without alpha (XRGB) ignores the top byte.
+    if (s->format->BytesPerPixel != 4 || (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888)) {
+        SDL_SetError("the window surface is %s", SDL_GetPixelFormatName(f));
+        return false;
+    }
+    layout(s->w, s->h);
+    auto* pixels = static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(viewPixels_.y) * s->pitch +
+                   static_cast<ptrdiff_t>(viewPixels_.x) * 4;
+    Surface frame(SDL_CreateRGBSurfaceWithFormatFrom(pixels, viewPixels_.w, viewPixels_.h, 32, s->pitch,
+                                                     SDL_PIXELFORMAT_ARGB8888));
     if (!frame) return false;
     RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
-    Texture texture(
-        SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!frameRenderer) return false;
+    fillBars(s);
+    if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
+    frameRenderer_ = std::move(frameRenderer);
+    frame_ = std::move(frame);
+    surface_ = s;
+    return true;
+}
+
+bool Window::makeTextureFrame() {
+    int w = 0, h = 0;
+    if (!outputSize(w, h)) return false;
+    layout(w, h);
+    Surface frame(
+        SDL_CreateRGBSurfaceWithFormat(0, viewPixels_.w, viewPixels_.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!frame) return false;
+    RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
+    Texture texture(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      viewPixels_.w, viewPixels_.h));
     if (!frameRenderer || !texture) return false;
-    // The frame covers the window exactly: nothing to blend.
+    // The frame covers its part of the window exactly: nothing to blend.
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
     if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
     frameTexture_ = std::move(texture);
@@ -121,20 +291,133 @@ bool Window::makeSoftwareFrame() {
     return true;
 }
 
-void Window::resized() {
-    if (!drawsInSoftware()) return;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_.get(), &w, &h);
-    // A frame that cannot be remade keeps the old one, stretched to the window.
-    if (w != frame_->w || h != frame_->h) makeSoftwareFrame();
+void Window::show() {
+    const std::vector<SDL_Rect>& drawn = renderer_->drawnRects();
+    if (present_ == Present::Surface) {
+        if (showAll_) {
+            SDL_UpdateWindowSurface(window_.get());
+            showAll_ = false;
+            return;
+        }
+        rects_.clear();
+        for (const SDL_Rect& r : drawn)
+            rects_.push_back({r.x + viewPixels_.x, r.y + viewPixels_.y, r.w, r.h});
+        if (!rects_.empty())
+            SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
+        return;
+    }
+    // Only the parts drawn go up to the texture; the window shows all of it.
+    for (const SDL_Rect& r : drawn) {
+        const auto* row = static_cast<const Uint8*>(frame_->pixels) +
+                          static_cast<ptrdiff_t>(r.y) * frame_->pitch + static_cast<ptrdiff_t>(r.x) * 4;
+        SDL_UpdateTexture(frameTexture_.get(), &r, row, frame_->pitch);
+    }
+    SDL_SetRenderDrawColor(sdl_.get(), channel(options_.barColor.r), channel(options_.barColor.g),
+                           channel(options_.barColor.b), 255);
+    SDL_RenderClear(sdl_.get());
+    SDL_RenderCopy(sdl_.get(), frameTexture_.get(), nullptr, &viewPixels_);
+    SDL_RenderPresent(sdl_.get());
+    showAll_ = false;
+}
+
+void Window::handle(const SDL_Event& e) {
+    // The picture on screen may be gone: the next drawing must not be skipped as unchanged.
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+        e.type == SDL_RENDER_DEVICE_RESET) {
+        renderer_->invalidate();
+        showAll_ = true;
+    }
+    // SDL lets the window's surface go when the size changed (even to the same size); the one
+    // it makes next may sit at the same address, so the event, not the pointer, says so.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surface_ = nullptr;
+}
+
+void Window::sync() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_.get(), &pw, &ph);
+    switch (present_) {
+    case Present::Surface: {
+        // SDL makes the surface anew when the window's size changed; the old pixels are gone.
+        SDL_Surface* s = SDL_GetWindowSurface(window_.get());
+        if (s == surface_ && s && s->w == outW_ && s->h == outH_ && pw == pointW_ && ph == pointH_) return;
+        surface_ = nullptr;
+        if (!s || !attachSurface()) {
+            // Nothing to draw into until the window has a surface again.
+            renderer_->invalidate();
+            return;
+        }
+        break;
+    }
+    case Present::Texture:
+        if (!outputSize(w, h) || (w == outW_ && h == outH_ && pw == pointW_ && ph == pointH_)) return;
+        // A frame that cannot be remade keeps the old one, shown in the new view.
+        if (!makeTextureFrame()) layout(w, h);
+        break;
+    case Present::Gpu:
+        if (!outputSize(w, h) || (w == outW_ && h == outH_ && pw == pointW_ && ph == pointH_)) return;
+        layout(w, h);
+        renderer_->setViewport(viewPixels_);
+        break;
+    }
+    renderer_->invalidate();
+}
+
+void Window::noteGeometry() {
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if (coversDisplay_ || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return;
+    SDL_GetWindowPosition(window_.get(), &normal_.x, &normal_.y);
+    SDL_GetWindowSize(window_.get(), &normal_.width, &normal_.height);
+    // An X11 window manager puts its frame's corner where a window asks to open, and the window
+    // inside it by the decorations: the frame's corner is kept, or every start would move the
+    // window down by its title bar.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    int top = 0, left = 0;
+    if (driver && std::string(driver) == "x11" &&
+        SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+        normal_.x -= left;
+        normal_.y -= top;
+    }
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = normal_;
+    p.fullscreen = fullscreen();
+    return p;
 }
 
 bool Window::fullscreen() const {
-    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return coversDisplay_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void Window::toggleFullscreen() {
-    SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* w = window_.get();
+    if (coversDisplay_) {
+        // Back to the place and size it had.
+        coversDisplay_ = false;
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+        return;
+    }
+    if (fullscreen()) {
+        SDL_SetWindowFullscreen(w, 0);
+        return;
+    }
+    if (windowManaged(w)) {
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // No window manager: the window itself goes over the whole display, borderless.
+    SDL_Rect display{0, 0, 0, 0};
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(w));
+    if (SDL_GetDisplayBounds(index, &display) != 0 || display.w <= 0 || display.h <= 0) return;
+    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+    coversDisplay_ = true;
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, display.x, display.y);
+    SDL_SetWindowSize(w, display.w, display.h);
 }
 
 WindowLoop::WindowLoop(Runtime& runtime, Window& window, InputMapper& input, LoopOptions options)
@@ -167,13 +450,17 @@ void WindowLoop::setSuspended(bool on) {
 }
 
 void WindowLoop::handle(const SDL_Event& e) {
-    // The picture on screen may be gone: the next drawing must not be skipped as unchanged.
-    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
-        window_.renderer().invalidate();
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_.resized();
-    int ww = 0, wh = 0;
-    window_.size(ww, wh);
-    if (input_.handle(e, ww, wh)) return;
+    window_.handle(e);
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        window_.noteGeometry();
+    // A window without the focus holds the game as a covered screen does; its return lets go.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) runtime_.suspend("focus");
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) runtime_.resume("focus");
+    // The view follows the window before a touch is mapped through it.
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN)
+        window_.sync();
+    if (input_.handle(e, window_.view())) return;
     switch (e.type) {
     case SDL_QUIT:
         running_ = false;
@@ -212,6 +499,7 @@ bool WindowLoop::step() {
     while (SDL_PollEvent(&e))
         handle(e);
     if (!running_ || suspended_) return running_;
+    window_.sync();
 
     const double t = nowMs();
     if (t < next_) return true;
@@ -227,6 +515,7 @@ bool WindowLoop::step() {
     if (t >= next_) next_ = t + runtime_.frameMs();
     // One picture per displayed frame, however many steps it took to catch up.
     runtime_.draw();
+    if (options_.afterDraw) options_.afterDraw(nowMs());
     showBusyCursor();
     return running_;
 }
@@ -234,8 +523,11 @@ bool WindowLoop::step() {
 long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options) {
     WindowLoop loop(runtime, window, input, options);
     while (loop.step()) {
+        // Whole milliseconds waiting for events, the rest of the wait asleep: no polling.
         const double wait = loop.msToNextFrame();
-        if (wait > 2) SDL_Delay(static_cast<Uint32>(wait - 1));
+        if (wait >= 1 && SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1) continue;
+        const double rest = loop.msToNextFrame();
+        if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(rest));
     }
     return loop.frames();
 }

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +55,9 @@ private:
     std::vector<std::filesystem::path> defaultCandidates_;
     std::optional<std::optional<std::filesystem::path>> default_;
     std::map<std::string, std::optional<std::filesystem::path>> resolved_;
+    // Each font file's bytes, read once (nullptr: could not be read); declared before the
+    // fonts opened from them, so that they outlive them.
+    std::map<std::string, std::unique_ptr<std::string>> fontBytes_;
     std::map<std::pair<std::string, int>, Font> fonts_; // nullptr: could not be opened
     using MetricsKey = std::tuple<std::string, double, std::string, double, double>;
     std::map<MetricsKey, TextMetrics> metrics_;

@@ -22,6 +22,16 @@
 //   (tweens, fades) stretch into a scratch buffer instead and make no copies. Copies not
 //   drawn for a while are released.
 //
+// On software targets a render draws only what changed when redrawChangesOnly is set: every
+// drawn object is compared with the last render's (its PictureKey bytes), and the union of the
+// old and new screen bounds of each object that changed, came or went is cleared and drawn
+// again, clipped, in a few rectangles (everything, when they would cover most of the target).
+// A part is drawn with the very pixels a whole drawing would give it. The clear is skipped
+// wherever the first thing drawn is an opaque upright image that covers it.
+//
+// GPU targets can be given a viewport: the design space is drawn inside it and the rest of the
+// output is filled with the bar colour.
+//
 // An image whose file is missing or cannot be decoded draws as a magenta checker of the
 // requested size. Images the display list already reported as missing write nothing more;
 // a file that fails here writes one console line.
@@ -69,12 +79,25 @@ public:
     void retarget(SDL_Renderer* target, SDL_Surface* pixels);
     // The next render draws, changed or not (the window was exposed, or the target's pixels
     // were drawn over by someone else).
-    void invalidate() { key_.invalidate(); }
+    void invalidate() {
+        key_.invalidate();
+        lastValid_ = false;
+        underCount_ = 0;
+    }
+    // The rectangles of the target the last render drew (in the target's pixels); the whole
+    // target when it drew everything.
+    const std::vector<SDL_Rect>& drawnRects() const { return drawnRects_; }
+    // GPU targets: the part of the output the design space is drawn in (w or h 0: all of it).
+    void setViewport(const SDL_Rect& r);
     // Renders that drew, and renders skipped as unchanged.
     std::uint64_t framesDrawn() const { return drawn_; }
     std::uint64_t framesSkipped() const { return skipped_; }
 
     Color clearColor{0, 0, 0, 1};
+    // Around a GPU target's viewport.
+    Color barColor{0, 0, 0, 1};
+    // Software targets: draw only the changed parts (see above); off, every render draws all.
+    bool redrawChangesOnly = false;
     // When set, every body of this world is outlined over the tree (the debug view): solid
     // bodies in green (static), blue (kinematic) or yellow (dynamic), sensors in magenta,
     // switched-off bodies in grey; a spoke shows each body's turn.
@@ -102,6 +125,9 @@ private:
         Texture texture;
         Surface pixels;
         std::unique_ptr<soft::Runs> runs; // made on the first blit
+        // A large rectangle of opaque pixels (source pixels; empty: none), found once.
+        SDL_Rect core{0, 0, 0, 0};
+        bool coreFound = false;
         int w = 0, h = 0;
         bool nearest = false; // sampled without smoothing (the placeholder)
         size_t bytes = 0;
@@ -126,7 +152,34 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    // One drawn object as a render saw it: its place in the tree, what decides its pixels (its
+    // PictureKey bytes in the render's key text), the target pixels it may touch and those it
+    // makes opaque (an opaque upright image; else empty).
+    struct Item {
+        const DisplayObject* object;
+        Affine m;
+        double alpha;
+        size_t keyAt, keyLen;
+        SDL_Rect box, cover;
+    };
+
+    void begin(const Group& stage);
     void drawTree(const Group& stage);
+    void renderPixels(const Group& stage);
+    // The rectangles that changed since the last render; false when drawing everything is better.
+    bool changedRects(std::vector<SDL_Rect>& out) const;
+    // Draws the part r of the target, split around the opaque picture that hides most of it.
+    void drawRegion(const SDL_Rect& r, std::uint32_t clear);
+    // Clears (or copies from the underlay when from is past 0; neither when covered) and draws
+    // the objects [from, to) on the part r of the target, from the last one covering it all.
+    void drawPart(const SDL_Rect& r, std::uint32_t clear, size_t from, size_t to);
+    // How many objects from the bottom are what they were on the last render.
+    size_t unchangedPrefix() const;
+    // Whether the underlay holds the first count objects as they are now.
+    bool underlayMatches(size_t count) const;
+    bool makeUnderlay(size_t count, std::uint32_t clear);
+    const SDL_Rect& core(Picture& p);
+    void drawItem(const Item& it);
     void drawObject(const DisplayObject& o, const Affine& parent, double parentAlpha);
     void drawOutlines(const std::vector<BodyOutline>& outlines);
     void drawImage(const Image& img, const Affine& m, double alpha);
@@ -135,14 +188,17 @@ private:
     // the colour filling it.
     void quad(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha);
     void quadSdl(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col);
+    void measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col, Item& it);
     void quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col);
+    // The scratch buffer as w x h pixels (grown when smaller), for one blit at a time.
+    soft::Pixels scratch(int w, int h);
     const soft::Runs& runs(Picture& p);
     Picture* image(const Image& img);
     // Decodes the images the tree shows that are not decoded yet (the first screen's images, a
     // new scene's), several at once where there are threads.
     void decodeAhead(const Group& stage);
     void keep(const std::string& file, PictureRef pic);
-    PictureRef load(const std::string& path);
+    PictureRef load(const std::string& path); // a UTF-8 path
     PictureRef fromSurface(Surface s);
     // Drops the copies made of a picture before it goes.
     void forget(const Picture* p);
@@ -176,6 +232,23 @@ private:
     Surface scratch_;
     std::uint64_t frame_ = 0;
     PictureKey key_;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    // The part of px_ being drawn, and where its top left lies on the target.
+    soft::Pixels dst_;
+    SDL_Point origin_{0, 0};
+    // While the items are taken, drawing records each object into measured_ instead.
+    bool measuring_ = false;
+    Item* measured_ = nullptr;
+    std::vector<Item> items_, lastItems_;
+    std::string itemKeys_, lastItemKeys_;
+    bool lastValid_ = false;
+    int lastW_ = 0, lastH_ = 0;
+    std::uint32_t lastClear_ = 0;
+    std::vector<SDL_Rect> drawnRects_;
+    // The objects that stood still under the changes, drawn alone (see renderPixels).
+    Surface underlay_;
+    size_t underCount_ = 0, lastStill_ = 0, base_ = 0;
+    std::string underKey_;
     std::uint64_t drawn_ = 0, skipped_ = 0;
 };
 

@@ -29,6 +29,14 @@ struct Pixels {
 // The pixels of an ARGB8888 surface (nothing for any other format).
 Pixels view(SDL_Surface* s);
 
+// Where a picture's visible (not fully transparent) pixels lie: the octagon of the columns x,
+// rows y, and diagonals x + y and x - y its visible pixels span (each range inclusive; empty
+// when x0 > x1). A wheel's disc leaves out the corners of its square.
+struct Hull {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1, s0 = 0, s1 = -1, d0 = 0, d1 = -1;
+    bool empty() const { return x0 > x1; }
+};
+
 // The runs of a source image, row by row.
 class Runs {
 public:
@@ -41,9 +49,12 @@ public:
     const Run* end(int y) const { return runs_.data() + rows_[static_cast<size_t>(y) + 1]; }
     // Every pixel opaque.
     bool opaque() const { return opaque_; }
+    const Hull& hull() const { return hull_; }
 
 private:
+    void cover(int from, int to, int y);
     std::vector<Run> runs_;
+    Hull hull_;
     std::vector<std::uint32_t> rows_; // the first run of each row, and one past the last
     bool opaque_ = true;
 };
@@ -60,12 +71,25 @@ void fill(const Pixels& dst, SDL_Rect r, std::uint32_t argb);
 void blit(const Pixels& dst, int x, int y, const Pixels& src, const Runs& runs, Mod mod);
 // Draws src through m (source pixel coordinates to dst pixel coordinates: any affine map,
 // so scaled, turned, flipped or skewed), sampling the nearest source pixel at each pixel's
-// centre, blended, times mod.
-void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod);
-// Fills the w x h rectangle at the origin, mapped through m, with the colour, blended.
-void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, std::uint32_t argb);
+// centre, blended, times mod. With an origin, dst is the part of a larger picture whose top
+// left pixel is origin, m maps into the larger picture's coordinates, and the pixels drawn
+// are exactly those the whole picture would get there.
+void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod,
+                     SDL_Point origin = {0, 0});
+// The same, visiting only the pixels whose samples may fall in the hull of src's visible
+// pixels (the others would sample transparent ones): the same result, less work.
+void blitTransformed(const Pixels& dst, const Pixels& src, const Hull& hull, const Affine& m, Mod mod,
+                     SDL_Point origin = {0, 0});
+// Fills the w x h rectangle at the origin, mapped through m, with the colour, blended (origin:
+// as for blitTransformed).
+void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, std::uint32_t argb,
+                     SDL_Point origin = {0, 0});
 // Stretches src to fill dst exactly, by bilinear filtering (smooth) or nearest sampling.
 void stretch(const Pixels& src, const Pixels& dst, bool smooth);
+// Fills dst with one part of src stretched to fullW x fullH: the dst.w x dst.h pixels whose top
+// left is at (ox, oy) in the stretched picture, sampled at each pixel's centre by bilinear
+// filtering (smooth) or nearest sampling. Costs what dst holds, however large the whole is.
+void stretchPart(const Pixels& src, int fullW, int fullH, int ox, int oy, const Pixels& dst, bool smooth);
 // Multiplies every pixel by mod, in place.
 void modulate(const Pixels& p, Mod mod);
 // Every pixel's alpha is 255.

@@ -1,25 +1,33 @@
 #pragma once
 // The desktop window and its loop.
 //
-// The window is portrait, resizable and high-DPI aware; the design space is stretched to
-// fill it on each axis. F11 toggles full screen (on the desktop's resolution). Closing the
-// window ends the loop. The loop runs the runtime's fixed step at its frame rate against
-// the wall clock: when the machine falls behind it runs at most a few steps to catch up and
-// then lets the rest go, so a stall never turns into a burst of fast play. It draws once per
-// displayed frame, after the steps that frame needed.
+// The window is portrait, resizable and high-DPI aware. The design space keeps its proportions:
+// it is shown as large as the window allows, centred, with bars of the bar colour on the two
+// other sides (or, with keepAspect off, stretched to fill the window on each axis). F11
+// toggles full screen (on the desktop's resolution). The picture and the touch mapping follow
+// the window's real size, read from SDL after every batch of events, so they agree with or
+// without a window manager. Closing the window ends the loop. The loop runs the runtime's
+// fixed step at its frame rate against the wall clock: when the machine falls behind it runs
+// at most a few steps to catch up and then lets the rest go, so a stall never turns into a
+// burst of fast play. It draws once per displayed frame, after the steps that frame needed,
+// and sleeps until the next frame is due (waking for events).
 
+#include "engine/Geometry.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/SdlHandles.hpp"
 #include "engine/platform/SdlRenderer.hpp"
+#include "engine/platform/WindowPlacement.hpp"
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::platform {
 
@@ -35,49 +43,121 @@ struct WindowOptions {
     // The design space (the runtime's content size); required.
     double contentWidth = 0, contentHeight = 0;
     DrawPath drawPath = DrawPath::Auto;
+    // Keep the design space's proportions, with bars of barColor beside or above and below it;
+    // off: stretch it over the whole window, each axis by its own factor.
+    bool keepAspect = true;
+    Color barColor{0, 0, 0, 1};
+    // The window's icon (a PNG); none when empty.
+    std::filesystem::path icon;
+    // The window's class (X11's WM_CLASS, Wayland's app id), which desktops match against the
+    // desktop entry; SDL's default (the executable's name) when empty.
+    std::string windowClass;
+    // Where to open (brought onto the screens as they are now); replaces width and height.
+    std::optional<WindowPlacement> placement;
+    // Whether SDL's offscreen and dummy video drivers will do. Without a display SDL may settle
+    // for one of them, and the game would play where nobody sees it.
+    bool allowInvisibleDriver = false;
+};
+
+// Why a window could not be opened.
+enum class WindowError {
+    None,
+    NoDisplay, // SDL's only video driver would show nothing (see allowInvisibleDriver)
+    Failed,    // video, the window or its renderer could not be made
 };
 
 class Window {
 public:
-    // Opens the window, or returns nullptr after a console line.
+    // How a frame reaches the window: SDL's renderer draws it (GPU); the engine draws it into
+    // memory shown as one texture through SDL's renderer (Texture); the engine draws it
+    // straight into the window's own surface, shown without OpenGL (Surface: X shared memory
+    // on X11).
+    enum class Present { Gpu, Texture, Surface };
+
+    // Opens the window, or returns nullptr after a console line (and says why in `error`).
     static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
-                                        std::shared_ptr<FontLibrary> fonts);
+                                        std::shared_ptr<FontLibrary> fonts, WindowError* error = nullptr);
+    ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     SdlRenderer& renderer() { return *renderer_; }
     SDL_Window* sdl() const { return window_.get(); }
-    // Whether frames are drawn by the engine's software path (then shown as one texture).
-    bool drawsInSoftware() const { return frameTexture_ != nullptr; }
-    // SDL's renderer and, for OpenGL, the GL renderer string ("opengl, llvmpipe (LLVM 15.0.6, 256 bits)").
+    Present present() const { return present_; }
+    // Whether frames are drawn by the engine's software path.
+    bool drawsInSoftware() const { return present_ != Present::Gpu; }
+    // SDL's renderer and, for OpenGL, the GL renderer string ("opengl, llvmpipe (LLVM 15.0.6,
+    // 256 bits)"); "window surface" when frames go straight to it.
     const std::string& rendererName() const { return rendererName_; }
-    // The software path draws at the output's size: called when the window's size changed.
-    void resized();
+    // Takes a window event: a picture that may be gone is drawn and shown again in full.
+    void handle(const SDL_Event& e);
+    // Brings the picture and the touch mapping to the window's real size (and to a window
+    // surface SDL made anew); does nothing when nothing changed.
+    void sync();
     void toggleFullscreen();
     bool fullscreen() const;
+    // Where the window is, to open it there next time (see WindowPlacement).
+    WindowPlacement placement() const;
+    // Takes note of the window's place and size when it is a plain window (after it moved or
+    // was resized), so that a full-screen window still reports where it came from.
+    void noteGeometry();
     // The size in points (what mouse coordinates refer to).
     void size(int& w, int& h) const { SDL_GetWindowSize(window_.get(), &w, &h); }
+    // Where the design space is shown, in points.
+    const ViewInWindow& view() const { return view_; }
+    // The same in the output's pixels.
+    const SDL_Rect& viewPixels() const { return viewPixels_; }
 
 private:
-    Window() : video_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
-    // The software path's frame at the output's size, and the texture that shows it.
-    bool makeSoftwareFrame();
+    explicit Window(const WindowOptions& o);
+    // The output's size in pixels.
+    bool outputSize(int& w, int& h) const;
+    // Works out the view for an output of w x h pixels.
+    void layout(int w, int h);
+    // The engine's frame for the current view: the window surface's pixels, or a frame and
+    // the texture that shows it.
+    bool attachSurface();
+    bool makeTextureFrame();
+    void show();
+    void fillBars(SDL_Surface* s) const;
+
+    WindowOptions options_;
     // Torn down in reverse: the renderer's pictures, the software frame, the SDL renderer,
     // the window, the video.
     Subsystem video_;
+    // Game controllers are optional: a failure here leaves the window without them.
+    Subsystem controllers_{SDL_INIT_GAMECONTROLLER};
     WindowHandle window_;
+    WindowPlacement normal_;
     RendererHandle sdl_;
     std::string rendererName_;
-    Surface frame_;
+    Present present_ = Present::Gpu;
+    SDL_Surface* surface_ = nullptr; // the window's own surface (SDL owns it)
+    Surface frame_;                  // the view's pixels (inside the window surface, or its own)
     RendererHandle frameRenderer_;
     Texture frameTexture_;
     std::unique_ptr<SdlRenderer> renderer_;
+    int outW_ = 0, outH_ = 0, pointW_ = 0, pointH_ = 0;
+    SDL_Rect viewPixels_{0, 0, 0, 0};
+    ViewInWindow view_;
+    bool showAll_ = true;
+    std::vector<SDL_Rect> rects_;
+    // Full screen without a window manager: the window covers the display, and goes back here.
+    bool coversDisplay_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
 };
+
+// Whether a window manager looks after the window. Full screen is a window manager's state: on
+// a bare X server SDL's request changes SDL's idea of the window's size but not the window, so
+// there the window covers the display itself.
+bool windowManaged(SDL_Window* window);
 
 struct LoopOptions {
     long frames = 0; // stop after this many frames; 0: until the window is closed
     // Runs before every frame with the frame's start time (scripted input).
     std::function<void(double nowMs)> beforeFrame;
+    // Runs after every drawing with the wall-clock time in ms (frame pacing measurements).
+    std::function<void(double wallMs)> afterDraw;
 };
 
 // The window's frame loop as a step, so that whoever owns the loop drives it: the desktop's
@@ -123,8 +203,9 @@ private:
     double next_;
 };
 
-// Runs frames until the window is closed (or the frame count is reached). The runtime's
-// renderer must be the window's. Returns the number of frames run.
+// Runs frames until the window is closed (or the frame count is reached), sleeping between
+// them until the next is due; an event wakes it early. The runtime's renderer must be the
+// window's. Returns the number of frames run.
 long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options = {});
 
 } // namespace engine::platform
