@@ -244,8 +244,7 @@ try {
              ? 'level ' + JSON.parse(kept).currentLevel : 'no record'})`);
 
   // 2. Touch, then the mouse.
-  // Without ads here: a banner still loading when Play is tapped comes up over the map's token.
-  await page.goto(base + '?ads=off');
+  await page.goto(base);
   // The menu's link opens in a new tab; the first touch has started the sound.
   const menu = await waitFor('the menu', settled('scene_menu'));
   await context.route('https://example.invalid/**', (r) => r.fulfill({body: 'the store'}));
@@ -261,7 +260,7 @@ try {
   check(audio === 'running', `after the first touch the sound runs (audio context: ${audio})`);
   const touched = await playIntoGame('touch', opts.shots);
   check(true, `real touch events play from the menu into a game (${touched})`);
-  await page.goto(base + '?ads=off');
+  await page.goto(base);
   const clicked = await playIntoGame('mouse', null);
   check(true, `mouse clicks play from the menu into a game (${clicked})`);
 
