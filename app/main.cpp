@@ -6,6 +6,7 @@
 #include "config/runtimeSettings.hpp"
 #include "desktopAds.hpp"
 #include "engine/Console.hpp"
+#include "engine/Files.hpp"
 #include "engine/Runtime.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/InputMapper.hpp"
@@ -13,6 +14,7 @@
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/MixerAudio.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
+#include "engine/platform/ParentConsole.hpp"
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/Window.hpp"
@@ -68,7 +70,7 @@ constexpr const char* kWindowFile = "window.json";
 std::vector<fs::path> resourceCandidates() {
     char* base = SDL_GetBasePath();
     std::error_code ec;
-    const fs::path dir = base ? fs::path(base) : fs::current_path(ec);
+    const fs::path dir = base ? engine::files::pathFromUtf8(base) : fs::current_path(ec);
     SDL_free(base);
     return {dir / "resources", (dir / ".." / "share" / kAppId).lexically_normal(),
             (dir / ".." / "share" / "games" / kAppId).lexically_normal()};
@@ -138,7 +140,8 @@ void usage(std::ostream& out) {
     const std::vector<fs::path> candidates = resourceCandidates();
     const fs::path chosen = defaultResources();
     for (const fs::path& c : candidates)
-        out << "  " << c.string() << (c == chosen && looksLikeResources(c) ? "   (in use)" : "") << "\n";
+        out << "  " << engine::files::utf8(c) << (c == chosen && looksLikeResources(c) ? "   (in use)" : "")
+            << "\n";
     out << "The window's size, place and full screen are kept in " << kWindowFile
         << " beside the player record.\n"
            "\n"
@@ -262,7 +265,7 @@ std::optional<Options> parse(int argc, char** argv) {
                          : a == "--data-dir"   ? o.dataDir
                          : a == "--record"     ? o.record
                                                : o.resources;
-            slot = *v;
+            slot = engine::files::pathFromUtf8(*v);
         } else {
             std::cerr << "prize-egg-arcade: unknown option '" << a << "' (see --help)\n";
             return std::nullopt;
@@ -274,7 +277,7 @@ std::optional<Options> parse(int argc, char** argv) {
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
     std::error_code ec;
-    fs::path p = pref ? fs::path(pref) : fs::current_path(ec) / "prize-egg-arcade-data";
+    fs::path p = pref ? engine::files::pathFromUtf8(pref) : fs::current_path(ec) / "prize-egg-arcade-data";
     SDL_free(pref);
     return p;
 }
@@ -295,6 +298,7 @@ long framesForScript(const platform::InputScript& s, double frameMs) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::attachParentConsole();
     const std::optional<Options> opt = parse(argc, argv);
     if (!opt) return 2;
     if (opt->quiet) engine::console::setEchoed(false);
@@ -304,7 +308,8 @@ int main(int argc, char** argv) {
         std::string error;
         script = platform::InputScript::load(*opt->input, error, 1000.0 / game::config::kFps);
         if (!script) {
-            std::cerr << "prize-egg-arcade: --input " << opt->input->string() << ": " << error << "\n";
+            std::cerr << "prize-egg-arcade: --input " << engine::files::utf8(*opt->input) << ": " << error
+                      << "\n";
             return 2;
         }
     }
@@ -316,14 +321,17 @@ int main(int argc, char** argv) {
     // A link loop or a name too long is a folder that cannot be found, too, not an exception.
     std::error_code ec;
     if (!fs::is_directory(cfg.platform.resourceDir, ec)) {
-        std::cerr << "prize-egg-arcade: resources folder not found: " << cfg.platform.resourceDir.string();
+        std::cerr << "prize-egg-arcade: resources folder not found: "
+                  << engine::files::utf8(cfg.platform.resourceDir);
         if (ec) std::cerr << " (" << ec.message() << ")";
         if (!opt->resources) std::cerr << " (nor in an installed share folder; see --help)";
         std::cerr << "\n";
         return 2;
     }
     fs::create_directories(cfg.platform.documentsDir, ec);
-    if (ec) engine::console::print("DATA FOLDER CANNOT BE CREATED: " + cfg.platform.documentsDir.string());
+    if (ec)
+        engine::console::print("DATA FOLDER CANNOT BE CREATED: " +
+                               engine::files::utf8(cfg.platform.documentsDir));
     const fs::path resources = cfg.platform.resourceDir;
     const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
@@ -351,7 +359,7 @@ int main(int argc, char** argv) {
                     "\nreplay: prize-egg-arcade --headless --seed " + std::to_string(*seed) +
                     " --input FILE --frames N (N from the last line), from the same player record");
             if (!recorder->ok()) {
-                std::cerr << "prize-egg-arcade: --record " << opt->record->string()
+                std::cerr << "prize-egg-arcade: --record " << engine::files::utf8(*opt->record)
                           << ": cannot write the file\n";
                 return 1;
             }
@@ -431,7 +439,7 @@ int main(int argc, char** argv) {
                 };
             platform::runWindowed(runtime, *window, mapper, lo);
             if (!platform::saveWindowPlacement(windowFile, window->placement()))
-                engine::console::print("WINDOW SETTINGS NOT SAVED: " + windowFile.string());
+                engine::console::print("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
             // Gone from the screen at once; what follows (the screenshot, the dump, closing
             // the audio device) happens behind it.
             SDL_HideWindow(window->sdl());
@@ -457,7 +465,7 @@ int main(int argc, char** argv) {
         }
         if (opt->dump && !platform::writeSceneDump(runtime, *opt->dump)) status = 1;
         if (recorder && !recorder->close()) {
-            std::cerr << "prize-egg-arcade: --record " << opt->record->string()
+            std::cerr << "prize-egg-arcade: --record " << engine::files::utf8(*opt->record)
                       << ": the file could not be written\n";
             status = 1;
         }

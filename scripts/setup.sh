@@ -18,7 +18,7 @@ packages=(build-essential cmake pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev fonts-comic-neue fonts-dseg fonts-dejavu-core)
 if ((want_test)); then
-  packages+=(xvfb xauth xdotool x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils appstream)
+  packages+=(xvfb xauth xdotool x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils appstream wine64)
 fi
 
 missing=()

@@ -2,7 +2,11 @@
 # Sets everything up and runs every test (sanitizer build), ending with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --test build-test -DCMAKE_BUILD_TYPE=Debug -DPEA_SANITIZE=ON -DPEA_BUILD_BENCH=OFF
+scripts/setup.sh --test build-test -DCMAKE_BUILD_TYPE=Debug -DPEA_SANITIZE=ON -DPEA_BUILD_BENCH=OFF \
+  -DPEA_WINDOWS_BUILD="$PWD/build-windows"
+# The Windows cross build, from this build's resources; CTest runs it under Wine beside the
+# native game (tests/windows).
+scripts/windows.sh --host build-test build-windows >/dev/null
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"

@@ -113,4 +113,24 @@ ReadResult readRegularFileHead(const std::filesystem::path& file, std::size_t he
 
 #endif
 
+std::string utf8(const std::filesystem::path& p) {
+    const std::u8string u = p.u8string();
+    return {u.begin(), u.end()};
+}
+
+std::filesystem::path pathFromUtf8(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::FILE* openFile(const std::filesystem::path& file, const char* mode) {
+#ifdef _WIN32
+    std::wstring wideMode;
+    for (const char* c = mode; *c; ++c)
+        wideMode += static_cast<wchar_t>(*c);
+    return ::_wfopen(file.c_str(), wideMode.c_str());
+#else
+    return std::fopen(file.c_str(), mode);
+#endif
+}
+
 } // namespace engine::files

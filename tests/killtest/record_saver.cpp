@@ -2,6 +2,7 @@
 // standard output when each save begins and ends; or checks what a killed run left behind.
 //   record_saver save DIR    raises the level, save after save, until it is killed
 //   record_saver check DIR   prints the record's level; exit 1 when it cannot be decoded
+//   record_saver once DIR    raises the level once, as one win does
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "main/app.hpp"
@@ -62,8 +63,9 @@ int save() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "save") != 0 && std::strcmp(argv[1], "check") != 0)) {
-        std::fprintf(stderr, "usage: record_saver save|check DIR\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (mode != "save" && mode != "check" && mode != "once") {
+        std::fprintf(stderr, "usage: record_saver save|check|once DIR\n");
         return 2;
     }
     const fs::path dir = argv[2];
@@ -74,7 +76,14 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(std::move(cfg));
     game::installRuntime(&runtime);
     game::NUM_PRIZES = 98;
-    const int status = std::strcmp(argv[1], "check") == 0 ? check(dir) : save();
+    int status = 0;
+    if (mode == "check") {
+        status = check(dir);
+    } else if (mode == "once") {
+        fp::incrementLevel();
+    } else {
+        status = save();
+    }
     game::installRuntime(nullptr);
     return status;
 }

@@ -4,6 +4,7 @@
 //   artgen --contact-sheet FILE [--filter TEXT]      one PNG with every picture and its name
 //   artgen --icons DIR                               the desktop icons under DIR/hicolor/
 //   artgen --list                                    print path and pixel size of every picture
+//   artgen --windows-icon FILE                       the Windows executable's .ico
 //   artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE] [--token SPACE]
 //          [--layout FILE] [--rotate NAME=DEG] [--claw [--claw-x X] [--hook DEPTH] [--eggs N] [--held]]
 //          [--debug]                                 a screen built from layouts and pictures, for review
@@ -13,6 +14,7 @@
 #include "icon_art.hpp"
 #include "preview.hpp"
 #include "style.hpp"
+#include "windows_icon.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -162,6 +164,7 @@ void usage() {
                  "       artgen --contact-sheet FILE [--filter TEXT] [--jobs N]\n"
                  "       artgen --icons DIR\n"
                  "       artgen --list\n"
+                 "       artgen --windows-icon FILE\n"
                  "       artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE]\n"
                  "              [--token SPACE] [--layout FILE] [--rotate NAME=DEG] [--claw] [--claw-x X]\n"
                  "              [--hook DEPTH] [--eggs N] [--held] [--debug]\n");
@@ -170,7 +173,7 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, sheet, filter, iconDir;
+    std::string outDir, sheet, filter, iconDir, windowsIcon;
     bool list = false;
     artgen::PreviewOptions preview;
     unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
@@ -189,6 +192,8 @@ int main(int argc, char** argv) {
             iconDir = argv[++i];
         else if (a == "--list")
             list = true;
+        else if (a == "--windows-icon" && hasValue)
+            windowsIcon = argv[++i];
         else if (a == "--preview" && hasValue)
             preview.output = argv[++i];
         else if (a == "--resources" && hasValue)
@@ -226,6 +231,11 @@ int main(int argc, char** argv) {
     if (!preview.output.empty()) {
         if (preview.layoutDir.empty()) preview.layoutDir = preview.resources / "assetData";
         return artgen::renderPreview(preview);
+    }
+    if (!windowsIcon.empty()) {
+        if (artgen::writeWindowsIcon(windowsIcon)) return 0;
+        std::fprintf(stderr, "artgen: cannot write %s\n", windowsIcon.c_str());
+        return 1;
     }
     std::vector<Picture> pictures = artgen::allPictures();
     if (!filter.empty()) {

@@ -5,6 +5,7 @@
 // limit is read.
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -41,7 +42,19 @@ struct WriteResult {
 // after. When the folder refuses new files but the file itself is writable, the file is
 // rewritten in place: only a regular file with no other name, never through a link, with room
 // reserved for the new bytes before any is written, shrunk last, and put back as it was when a
-// write fails. Only regular files in the file's own folder are ever written.
+// write fails. Only regular files in the file's own folder are ever written. On Windows the
+// file is flushed with FlushFileBuffers and renamed with MoveFileExW (replace, write-through);
+// a stale "FILE.tmp" is removed only when it is a plain file at that very name, and a name held
+// by anything else (a link) is passed over for "FILE.tmp1" and on.
 WriteResult replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Paths cross into SDL and into console lines as UTF-8, whatever the platform's own encoding
+// (UTF-16 on Windows, where path::c_str() is a wide string and the C library's narrow calls
+// take the ANSI code page): a player's folder may have any name.
+std::string utf8(const std::filesystem::path& p);
+std::filesystem::path pathFromUtf8(std::string_view text);
+
+// std::fopen for a path of any name (the wide call on Windows).
+std::FILE* openFile(const std::filesystem::path& file, const char* mode);
 
 } // namespace engine::files

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -31,10 +32,21 @@ TextMetrics measureWithActive(const Text& t) {
 } // namespace
 
 std::vector<fs::path> FontLibrary::defaultFontCandidates() {
+#ifdef _WIN32
+    // A Windows build carries DejaVu Sans in its resources (kBundledDefaultFont); these are
+    // the system's own, should it be missing.
+    std::vector<fs::path> fonts;
+    if (const char* windir = std::getenv("WINDIR")) {
+        const fs::path dir = files::pathFromUtf8(windir) / "Fonts";
+        fonts = {dir / "DejaVuSans.ttf", dir / "arial.ttf", dir / "segoeui.ttf"};
+    }
+    return fonts;
+#else
     return {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf",
             "/usr/share/fonts/dejavu/DejaVuSans.ttf",
             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
             "/usr/share/fonts/truetype/freefont/FreeSans.ttf"};
+#endif
 }
 
 FontLibrary::FontLibrary(fs::path resourceDir, std::vector<fs::path> defaultCandidates)
@@ -60,11 +72,12 @@ void FontLibrary::install() {
 std::optional<fs::path> FontLibrary::resolve(const std::string& name) {
     if (!default_) {
         std::optional<fs::path> found;
-        for (const auto& c : defaultCandidates_)
-            if (isRegularFile(c)) {
-                found = c;
-                break;
-            }
+        if (const fs::path bundled = resourceDir_ / kBundledDefaultFont; isRegularFile(bundled))
+            found = bundled;
+        for (const auto& c : defaultCandidates_) {
+            if (found) break;
+            if (isRegularFile(c)) found = c;
+        }
         if (!found) console::print("NO DEFAULT FONT: texts in missing fonts are not drawn");
         default_ = found;
     }
@@ -100,14 +113,14 @@ TTF_Font* FontLibrary::font(const std::string& name, int pixelSize) {
         auto kept = read.status == files::ReadStatus::Ok
                         ? std::make_unique<std::string>(std::move(read.bytes))
                         : nullptr;
-        if (!kept) console::print("FONT CANNOT BE OPENED: " + path->string() + " (" + why + ")");
+        if (!kept) console::print("FONT CANNOT BE OPENED: " + files::utf8(*path) + " (" + why + ")");
         bytes = fontBytes_.emplace(path->string(), std::move(kept)).first;
     }
     Font f;
     if (bytes->second) {
         const std::string& b = *bytes->second;
         f.reset(TTF_OpenFontRW(SDL_RWFromConstMem(b.data(), static_cast<int>(b.size())), 1, pixelSize));
-        if (!f) console::print("FONT CANNOT BE OPENED: " + path->string() + " (" + TTF_GetError() + ")");
+        if (!f) console::print("FONT CANNOT BE OPENED: " + files::utf8(*path) + " (" + TTF_GetError() + ")");
     }
     return fonts_.emplace(key, std::move(f)).first->second.get();
 }

@@ -101,7 +101,7 @@ std::optional<InputScript> InputScript::load(const std::filesystem::path& file, 
     // Only a regular file of sane size: a FIFO would block the start, a device never ends.
     files::ReadResult read = files::readRegularFile(file, kMaxFileBytes);
     if (read.status != files::ReadStatus::Ok) {
-        error = "cannot read " + file.string() + " (" + read.reason + ")";
+        error = "cannot read " + files::utf8(file) + " (" + read.reason + ")";
         return std::nullopt;
     }
     return parse(read.bytes, error, frameMs);

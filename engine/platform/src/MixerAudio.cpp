@@ -94,7 +94,7 @@ Mix_Chunk* MixerAudio::samples(Sound& s) {
     if (!s.chunk && !s.reported) {
         s.reported = true;
         lock.unlock();
-        console::print("SOUND NOT DECODED: " + s.file.string() + " (it stays silent)");
+        console::print("SOUND NOT DECODED: " + files::utf8(s.file) + " (it stays silent)");
         return nullptr;
     }
     return s.chunk.get();

@@ -1,6 +1,7 @@
 #include "engine/platform/OffscreenTarget.hpp"
 
 #include "engine/Console.hpp"
+#include "engine/Files.hpp"
 
 #include <SDL_image.h>
 
@@ -37,9 +38,9 @@ bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
     if (!surface_) return false;
     // The file is written through our own handle, so that a write that fails only when the
     // buffers are flushed (a full disk) is seen too.
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::FILE* f = files::openFile(file, "wb");
     if (!f) {
-        console::print("SCREENSHOT NOT WRITTEN: " + file.string() + " (" + std::strerror(errno) + ")");
+        console::print("SCREENSHOT NOT WRITTEN: " + files::utf8(file) + " (" + std::strerror(errno) + ")");
         return false;
     }
     SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
@@ -50,7 +51,7 @@ bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
     const int err = errno;
     const bool closed = std::fclose(f) == 0;
     if (!encoded || !flushed || !closed) {
-        console::print("SCREENSHOT NOT WRITTEN: " + file.string() + " (" +
+        console::print("SCREENSHOT NOT WRITTEN: " + files::utf8(file) + " (" +
                        (!encoded ? encodeError : std::string(std::strerror(flushed ? errno : err))) + ")");
         return false;
     }

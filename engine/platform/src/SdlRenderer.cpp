@@ -867,7 +867,7 @@ Surface decode(const std::filesystem::path& file) {
 } // namespace
 
 SdlRenderer::PictureRef SdlRenderer::load(const std::string& path) {
-    return fromSurface(decode(path));
+    return fromSurface(decode(files::pathFromUtf8(path)));
 }
 
 void SdlRenderer::keep(const std::string& file, PictureRef pic) {
@@ -884,7 +884,7 @@ SdlRenderer::Picture* SdlRenderer::image(const Image& img) {
         if (img.missing) {
             it = images_.emplace(img.filename, nullptr).first;
         } else {
-            keep(img.filename, load((resourceDir_ / img.filename).string()));
+            keep(img.filename, load(files::utf8(resourceDir_ / img.filename)));
             it = images_.find(img.filename);
         }
     }

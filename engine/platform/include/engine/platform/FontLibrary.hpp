@@ -1,9 +1,10 @@
 #pragma once
 // Fonts for texts: names resolved in the resource directory, opened once per pixel size.
 //
-// A font name that is not in the resources falls back to the default font (the first of
-// defaultFontCandidates() that exists) and writes one console line per name. With no font
-// at all, texts measure by the engine's estimate and draw nothing.
+// A font name that is not in the resources falls back to the default font (kBundledDefaultFont
+// in the resources, else the first of defaultFontCandidates() that exists) and writes one
+// console line per name. With no font at all, texts measure by the engine's estimate and draw
+// nothing.
 //
 // The library also measures texts for the display list: install() makes it the engine's
 // text measurer, so layout uses the same metrics as drawing.
@@ -34,6 +35,9 @@ public:
 
     // System fonts tried in order for the default font.
     static std::vector<std::filesystem::path> defaultFontCandidates();
+    // A default font shipped in the resources (where the system has none, as on Windows) is
+    // taken before the system's.
+    static constexpr const char* kBundledDefaultFont = "DejaVuSans.ttf";
 
     // The file a font name draws with ("" = the default font); nothing when no font exists.
     std::optional<std::filesystem::path> resolve(const std::string& name);

@@ -198,7 +198,7 @@ private:
     // screen's images, a new scene's).
     void decodeAhead(const Group& stage);
     void keep(const std::string& file, PictureRef pic);
-    PictureRef load(const std::string& path);
+    PictureRef load(const std::string& path); // a UTF-8 path
     PictureRef fromSurface(Surface s);
     // Drops the copies made of a picture before it goes.
     void forget(const Picture* p);
