@@ -23,6 +23,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -274,6 +278,16 @@ std::optional<Options> parse(int argc, char** argv) {
     return o;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page's hooks: the running game's scene as JSON (the --dump format), for the page and
+// its tests to read, and the step the browser's animation callback drives.
+engine::Runtime* pageRuntime = nullptr;
+
+void pageStep(void* loop) {
+    if (!static_cast<platform::WindowLoop*>(loop)->step()) emscripten_cancel_main_loop();
+}
+#endif
+
 fs::path defaultDataDir() {
     char* pref = SDL_GetPrefPath("PrizeEggArcade", "prize-egg-arcade");
     std::error_code ec;
@@ -296,6 +310,15 @@ long framesForScript(const platform::InputScript& s, double frameMs) {
 }
 
 } // namespace
+
+#if defined(__EMSCRIPTEN__)
+// The current scene as the --dump JSON; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* peaSceneDump() {
+    static std::string text;
+    text = pageRuntime ? platform::dumpScene(*pageRuntime).dump() : "null";
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     platform::attachParentConsole();
@@ -333,7 +356,7 @@ int main(int argc, char** argv) {
         engine::console::print("DATA FOLDER CANNOT BE CREATED: " +
                                engine::files::utf8(cfg.platform.documentsDir));
     const fs::path resources = cfg.platform.resourceDir;
-    const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
+    [[maybe_unused]] const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
 
@@ -381,13 +404,21 @@ int main(int argc, char** argv) {
             wo.contentWidth = kContentWidth;
             wo.contentHeight = kContentHeight;
             wo.drawPath = opt->drawPath;
+#if defined(__EMSCRIPTEN__)
+            // The page sizes the canvas: filling a portrait screen, between bars on a landscape
+            // one. The picture fills the canvas.
+            wo.keepAspect = false;
+#else
             wo.keepAspect = !opt->stretch;
+#endif
             wo.barColor = {game::config::kBarColor[0], game::config::kBarColor[1], game::config::kBarColor[2],
                            1};
             wo.icon = resources / "assets/images/icon.png";
             wo.windowClass = kAppId;
             // The size asked for on the command line wins over the saved one.
+#if !defined(__EMSCRIPTEN__)
             if (!opt->windowWidth) wo.placement = platform::loadWindowPlacement(windowFile);
+#endif
             platform::WindowError why = platform::WindowError::None;
             window = platform::Window::open(wo, resources, fonts, &why);
             if (why == platform::WindowError::NoDisplay) {
@@ -405,6 +436,12 @@ int main(int argc, char** argv) {
             runtime.platform().setUrlOpener(&platform::openUrlWithSystem);
         }
 
+#if defined(__EMSCRIPTEN__)
+        // The page keeps the data folder in the browser's storage and writes it back on a save.
+        if (!opt->headless)
+            runtime.platform().setDocumentsWrittenHook(
+                [] { EM_ASM(if (Module.peaPersist) Module.peaPersist();); });
+#endif
         desktopAds::install(runtime, opt->ads);
         game::startup(runtime);
         runtime.applicationStart();
@@ -437,12 +474,25 @@ int main(int argc, char** argv) {
                     std::fputs("FIRST FRAME SHOWN\n", stdout);
                     std::fflush(stdout);
                 };
+#if defined(__EMSCRIPTEN__)
+            // The page owns the loop: each animation frame runs one step. Nothing below runs;
+            // everything above stays alive, since main never returns.
+            pageRuntime = &runtime;
+            lo.afterDraw = [shown = false](double) mutable {
+                if (shown) return;
+                shown = true;
+                EM_ASM(if (Module.peaStarted) Module.peaStarted(););
+            };
+            platform::WindowLoop loop(runtime, *window, mapper, lo);
+            emscripten_set_main_loop_arg(&pageStep, &loop, 0, 1);
+#else
             platform::runWindowed(runtime, *window, mapper, lo);
             if (!platform::saveWindowPlacement(windowFile, window->placement()))
                 engine::console::print("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
             // Gone from the screen at once; what follows (the screenshot, the dump, closing
             // the audio device) happens behind it.
             SDL_HideWindow(window->sdl());
+#endif
         }
 
         if (opt->screenshot) {

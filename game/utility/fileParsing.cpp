@@ -207,7 +207,10 @@ bool saveData(const Json& value, const std::string& file) {
               " that are read back";
     } else {
         const engine::files::WriteResult w = engine::files::replaceFile(target, bytes);
-        if (w.ok) return true;
+        if (w.ok) {
+            rt().platform().documentsWritten();
+            return true;
+        }
         why = w.reason;
     }
     engine::console::print("FILE NOT SAVED: " + target.string() + " (" + why + ")");
@@ -278,7 +281,7 @@ bool saveShopData(const Json& record) {
 void deleteUserData() {
     held.reset();
     std::error_code ec;
-    fs::remove(recordPath(), ec);
+    if (fs::remove(recordPath(), ec)) rt().platform().documentsWritten();
 }
 
 std::string prizeKey(int number) {

@@ -31,6 +31,8 @@ void addAdArt(std::vector<Picture>& out);
 void addPlinkoArt(std::vector<Picture>& out);
 void addCoinrollArt(std::vector<Picture>& out);
 void addPinballArt(std::vector<Picture>& out);
+// The browser build's home-screen icons (icons/icon-192.png, icons/icon-512.png).
+void addWebIconArt(std::vector<Picture>& out);
 void addIconArt(std::vector<Picture>& out);
 
 std::vector<Picture> allPictures();

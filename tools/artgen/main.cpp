@@ -42,6 +42,7 @@ std::vector<Picture> allPictures() {
     addPlinkoArt(out);
     addCoinrollArt(out);
     addPinballArt(out);
+    addWebIconArt(out);
     addIconArt(out);
     return out;
 }

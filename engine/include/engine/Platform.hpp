@@ -27,6 +27,14 @@ public:
     void setBusyIndicator(bool shown) { busy_ = shown; }
     bool busyIndicator() const { return busy_; }
 
+    // Told after the documents folder changed (a save, a removal). Where that folder is a
+    // copy in memory of a store that must be written back (the browser's storage), the hook
+    // writes it back; elsewhere there is none and nothing happens.
+    void documentsWritten() {
+        if (documentsWritten_) documentsWritten_();
+    }
+    void setDocumentsWrittenHook(std::function<void()> hook) { documentsWritten_ = std::move(hook); }
+
     // Opens a store or web address. Without an opener (tests, headless), the address is
     // only recorded.
     void openURL(const std::string& url);
@@ -37,6 +45,7 @@ private:
     PlatformConfig cfg_;
     bool statusBarHidden_ = false, busy_ = false;
     std::function<bool(const std::string&)> opener_;
+    std::function<void()> documentsWritten_;
     std::vector<std::string> opened_;
 };
 

@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace engine::platform {
@@ -24,10 +27,24 @@ const char* actionName(Phase p) {
     return "cancel";
 }
 
+// The shortest text that reads back to the same double.
 std::string shortest(double v) {
     char buf[32];
+#if defined(__cpp_lib_to_chars)
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+#else
+    // Libraries without floating-point to_chars: the fewest significant digits that read back,
+    // in plain notation where %g would switch to an exponent for a whole number such as 100.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) != v) continue;
+        if (std::strchr(buf, 'e') && std::fabs(v) >= 1 && std::fabs(v) < 1e17) continue;
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+#endif
 }
 
 } // namespace

@@ -117,7 +117,8 @@ SoundId MixerAudio::load(const std::string& path) {
             queue_.push_back(sound.get());
         }
         changed_.notify_all();
-        if (!decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
+        // Without threads the queue waits for play(), which decodes a sound the first time.
+        if (PEA_THREADS && !decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
     } else {
         sound->decoded = true; // silent: nothing to decode
         sound->reported = true;

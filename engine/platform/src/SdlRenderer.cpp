@@ -924,7 +924,8 @@ void SdlRenderer::decodeAhead(const Group& stage) {
         }
     };
     const size_t threads =
-        std::min<size_t>({files.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+        PEA_THREADS ? std::min<size_t>({files.size(), 4, std::max(1u, std::thread::hardware_concurrency())})
+                    : 1;
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t)
         pool.emplace_back(work);

@@ -6,7 +6,8 @@
 //
 // Decoding is off the game thread: load() checks that the file is there and hands it to one
 // decoding thread, so the start does not wait for every sound (MP3 decoding was a fifth of
-// it). Playing a sound still being decoded waits for it. A file that is there but cannot be
+// it). Playing a sound still being decoded waits for it. A build without threads
+// (PEA_THREADS=0) decodes each sound when it is first played. A file that is there but cannot be
 // decoded plays nothing and writes one console line when first played.
 //
 // Without an audio device the backend is silent: one console line when it opens, then every

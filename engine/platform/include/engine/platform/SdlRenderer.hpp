@@ -194,8 +194,8 @@ private:
     soft::Pixels scratch(int w, int h);
     const soft::Runs& runs(Picture& p);
     Picture* image(const Image& img);
-    // Decodes the images the tree shows that are not decoded yet, several at once (the first
-    // screen's images, a new scene's).
+    // Decodes the images the tree shows that are not decoded yet (the first screen's images, a
+    // new scene's), several at once where there are threads.
     void decodeAhead(const Group& stage);
     void keep(const std::string& file, PictureRef pic);
     PictureRef load(const std::string& path); // a UTF-8 path

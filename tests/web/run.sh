@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The browser build's tests, run by scripts/test.sh before CTest:
+#   tests/web/run.sh NATIVE_BUILD WEB_BUILD
+# builds the browser build from NATIVE_BUILD's resources (scripts/web.sh), then
+#  - replay.sh: a bot run replayed in node gives the native tree and record;
+#  - browser.mjs: the page in Debian's Chromium (headless, playwright-core from npm), played by
+#    a recorded turn, by touch and by mouse, reloaded, and started again without a server.
+# Installs what is missing: chromium, and playwright-core into WEB_BUILD/playwright/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native="$1"
+web="$2"
+playwright_version=1.66.1
+
+scripts/web.sh --build-only --native "$native" --out "$web"
+
+echo "== the browser build's program in node"
+tests/web/replay.sh "$native" "$web"
+
+echo "== the page in Chromium"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+if ! [[ -x /usr/lib/chromium/chromium ]]; then
+  echo "Installing missing packages: chromium"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends chromium
+fi
+command -v npm >/dev/null || {
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+}
+pw="$web/playwright"
+if ! [[ -f "$pw/node_modules/playwright-core/package.json" ]] ||
+  ! grep -q "\"version\": \"$playwright_version\"" "$pw/node_modules/playwright-core/package.json"; then
+  mkdir -p "$pw"
+  echo '{"private": true}' >"$pw/package.json"
+  # The browser is Debian's: playwright downloads none.
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$pw" --no-audit --no-fund --loglevel=error \
+    "playwright-core@$playwright_version"
+fi
+cp tests/web/browser.mjs "$pw/browser.mjs"
+
+# The turn the page plays: one bot turn (a game won, the level raised, prizes), and what the
+# native program makes of it.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+seed=1
+"$native/bin/pea-bot" --turns 1 --seed "$seed" --record "$scratch/turn.txt" >"$scratch/bot.log"
+frames="$(sed -n 's/^# frames: \([0-9]*\)$/\1/p' "$scratch/turn.txt")"
+mkdir -p "$scratch/data"
+"$native/bin/prize-egg-arcade" --headless --seed "$seed" --input "$scratch/turn.txt" --frames "$frames" \
+  --data-dir "$scratch/data" --dump "$scratch/turn.json" >/dev/null
+node "$pw/browser.mjs" --page "$web/site" --input "$scratch/turn.txt" --seed "$seed" --frames "$frames" \
+  --dump "$scratch/turn.json" --record "$scratch/data/userShopData.json" ${PEA_WEB_SHOTS:+--shots "$PEA_WEB_SHOTS"} \
+  ${PEA_WEB_FIGURES:+--figures "$PEA_WEB_FIGURES"}

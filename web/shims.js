@@ -1,0 +1,18 @@
+// JavaScript library pieces the browser build links (emcc --js-library).
+mergeInto(LibraryManager.library, {
+  // SDL's audio asks for this when it makes its AudioContext. Browsers start such a context
+  // suspended until the page has been touched, and count only some events as a touch (on
+  // phones the end of a touch, not its start): the context is resumed on each of them until
+  // it runs.
+  $autoResumeAudioContext: function(ctx) {
+    var events = ['pointerdown', 'pointerup', 'mousedown', 'touchend', 'keydown', 'click'];
+    function resume() {
+      if (ctx.state === 'running') {
+        events.forEach(function(e) { document.removeEventListener(e, resume, true); });
+        return;
+      }
+      ctx.resume();
+    }
+    events.forEach(function(e) { document.addEventListener(e, resume, true); });
+  },
+});
