@@ -544,6 +544,10 @@ public:
         line("drawing the gallery", "BM_Screen_Gallery", "BM_Floor_ClearAndPresent", "heavy: target <= 8x");
         line("drawing the map, wheel spinning", "BM_Screen_MapWheelSpinning", "BM_Floor_ClearAndPresent",
              "heavy: target <= 8x");
+        line("map frame as a window draws it, spinning", "BM_Screen_MapWheelSpinning_Frame",
+             "BM_Floor_ClearAndPresent", "only what changed; target <= 4x");
+        line("pinball frame as a window draws it", "BM_Pinball_Frame_Changes", "BM_Floor_ClearAndPresent",
+             "only what changed; target <= 3x");
         std::printf(
             "\nWindowed, CPU of every thread, against the floor (a window of the same size presenting one\n"
             "full-window texture; needs a display, e.g. xvfb-run):\n");
@@ -580,6 +584,12 @@ public:
         };
         rate("pinball game time, headless", "BM_Pinball_GameTime_Headless");
         rate("pinball game time, no renderer", "BM_Pinball_GameTime_NoRenderer");
+        for (const char* game : {"Claw", "Pinball", "Plinko", "CoinRoll", "PrizeWheel"}) {
+            const std::string name = std::string("BM_Headless_GameTime_") + game;
+            if (gameSeconds_.count(name))
+                std::printf("%-34s %10.1f game s per s   (over 3000 frames, no renderer; target >= 3000)\n",
+                            (std::string("game time, ") + game).c_str(), gameSeconds_.at(name));
+        }
         std::fflush(stdout);
     }
 
