@@ -744,7 +744,7 @@ void SdlRenderer::quadPixels(Picture* pic, const Affine& s, const Bounds& r, SDL
             m = {};
         }
     }
-    soft::blitTransformed(dst_, src->view(), runs(*src).hull(), toScreen, m, origin_);
+    soft::blitTransformed(dst_, src->view(), runs(*src), toScreen, m, origin_);
 }
 
 soft::Pixels SdlRenderer::scratch(int w, int h) {

@@ -90,13 +90,14 @@ void narrow(double p, double dp, double lo, double hi, int& x0, int& x1) {
 
 // Visits every dst pixel whose centre maps (through the inverse of m) inside the w x h source
 // rectangle (and, given a hull, may sample a visible pixel): f(row pointer, x0, x1, u, v, du, dv,
-// skip) for each row's span, u and v at the centre of pixel x0 - skip.
+// skip, c0, c1) for each row's span, u and v at the centre of pixel x0 - skip. Given a core,
+// [c0, c1) is the part of the span whose samples surely fall inside it (else c0 == c1).
 // m maps to the coordinates of a larger picture of which dst is the part whose top left is
 // origin; u and v are worked out in those coordinates, so a part draws the very pixels the
 // whole picture would have there.
 template <class F>
 void scan(const Pixels& dst, SDL_Point origin, double w, double h, const Affine& m, F&& f,
-          const Hull* hull = nullptr) {
+          const Hull* hull = nullptr, const Hull* core = nullptr) {
     const Bounds b = m.mapBounds({0, 0, w, h});
     const int y0 = std::max(origin.y, static_cast<int>(std::floor(b.yMin)));
     const int y1 = std::min(origin.y + dst.h, static_cast<int>(std::ceil(b.yMax)));
@@ -123,9 +124,22 @@ void scan(const Pixels& dst, SDL_Point origin, double w, double h, const Affine&
             narrow(u + v, inv.a + inv.b, hull->s0 - m, hull->s1 + 2 + m, x0, x1);
             narrow(u - v, inv.a - inv.b, hull->d0 - 1 - m, hull->d1 + 1 + m, x0, x1);
         }
+        int c0 = x0, c1 = x0;
+        if (core && x0 < x1) {
+            // A sample at (u, v) reads pixel (floor u, floor v), so u + v is at most 2 above,
+            // and u - v within 1 of, that pixel's x + y and x - y. Half a pixel inwards more
+            // than the fixed-point steps could ever stray, every sample reads a core pixel.
+            constexpr double m = 0.5;
+            c1 = x1;
+            narrow(u, inv.a, core->x0 + m, core->x1 + 1 - m, c0, c1);
+            narrow(v, inv.b, core->y0 + m, core->y1 + 1 - m, c0, c1);
+            narrow(u + v, inv.a + inv.b, core->s0 + 1 + m, core->s1 + 1 - m, c0, c1);
+            narrow(u - v, inv.a - inv.b, core->d0 + m, core->d1 - m, c0, c1);
+            if (c0 >= c1) c0 = c1 = x0;
+        }
         if (x0 < x1)
             f(dst.row(y - origin.y), x0 - origin.x, x1 - origin.x, u + inv.a * (start + 0.5),
-              v + inv.b * (start + 0.5), inv.a, inv.b, x0 - start);
+              v + inv.b * (start + 0.5), inv.a, inv.b, x0 - start, c0 - origin.x, c1 - origin.x);
     }
 }
 
@@ -136,8 +150,7 @@ Pixels view(SDL_Surface* s) {
     return {static_cast<u32*>(s->pixels), s->w, s->h, s->pitch / 4};
 }
 
-void Runs::cover(int from, int to, int y) {
-    Hull& h = hull_;
+void Runs::cover(Hull& h, int from, int to, int y) {
     if (h.empty()) {
         h = {from, to, y, y, from + y, to + y, from - y, to - y};
         return;
@@ -153,6 +166,7 @@ void Runs::cover(int from, int to, int y) {
 }
 
 Runs::Runs(const Pixels& src) {
+    Hull opaqueHull;
     rows_.reserve(static_cast<size_t>(src.h) + 1);
     for (int y = 0; y < src.h; ++y) {
         rows_.push_back(static_cast<u32>(runs_.size()));
@@ -168,18 +182,61 @@ Runs::Runs(const Pixels& src) {
                 while (end < src.w && (row[end] >> 24) == 255)
                     ++end;
                 runs_.push_back({x, end - x, true});
-                cover(x, end - 1, y);
+                cover(hull_, x, end - 1, y);
+                cover(opaqueHull, x, end - 1, y);
             } else {
                 while (end < src.w && (row[end] >> 24) != 0 && (row[end] >> 24) != 255)
                     ++end;
                 runs_.push_back({x, end - x, false});
-                cover(x, end - 1, y);
+                cover(hull_, x, end - 1, y);
                 opaque_ = false;
             }
             x = end;
         }
     }
     rows_.push_back(static_cast<u32>(runs_.size()));
+    findCore(opaqueHull);
+}
+
+namespace {
+
+// o moved inwards by k on its straight sides and by k * sqrt 2 (in x + y units) on its
+// diagonals: every side by the same distance, so a disc's octagon shrinks towards the
+// octagon inscribed in the disc.
+Hull shrunk(const Hull& o, int k) {
+    const int kd = (k * 1414 + 500) / 1000;
+    return {o.x0 + k, o.x1 - k, o.y0 + k, o.y1 - k, o.s0 + kd, o.s1 - kd, o.d0 + kd, o.d1 - kd};
+}
+
+} // namespace
+
+bool Runs::allOpaque(const Hull& c) const {
+    for (int y = c.y0; y <= c.y1; ++y) {
+        const int a = std::max({c.x0, c.s0 - y, c.d0 + y}), b = std::min({c.x1, c.s1 - y, c.d1 + y});
+        if (a > b) continue;
+        // Runs of one kind never touch, so [a, b] must lie in one opaque run.
+        const Run* r = begin(y);
+        while (r != end(y) && r->x + r->len <= a)
+            ++r;
+        if (r == end(y) || !r->opaque || r->x > a || r->x + r->len <= b) return false;
+    }
+    return true;
+}
+
+void Runs::findCore(const Hull& opaqueHull) {
+    if (opaqueHull.empty()) return;
+    // Shrinking only ever leaves out pixels: the least shrinking that leaves only opaque ones
+    // is found by halving. Shrunk by hi, nothing is left (so nothing but opaque pixels).
+    int lo = 0, hi = (opaqueHull.x1 - opaqueHull.x0) / 2 + 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (allOpaque(shrunk(opaqueHull, mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const Hull c = shrunk(opaqueHull, hi);
+    if (c.x0 <= c.x1 && c.y0 <= c.y1 && c.s0 <= c.s1 && c.d0 <= c.d1) core_ = c;
 }
 
 void fill(const Pixels& dst, SDL_Rect r, u32 argb) {
@@ -250,10 +307,51 @@ void blit(const Pixels& dst, int x, int y, const Pixels& src, const Runs& runs, 
 
 namespace {
 
+// Copies the samples of [x0, x1), all opaque, stepping (fu, fv) along.
+void copySamples(u32* row, int x0, int x1, const Pixels& src, std::int64_t& fu, std::int64_t& fv,
+                 std::int64_t dfu, std::int64_t dfv) {
+    const u32* base = src.data;
+    const std::ptrdiff_t pitch = src.pitch;
+    int x = x0;
+#if defined(__SSE2__)
+    // Four samples' offsets at a time: u and v (never negative here) in 32-bit lanes, the
+    // whole part of v in the upper half and that of u in the lower, so one multiply-add by
+    // (pitch, 1) gives v * pitch + u. Needs every whole part and the pitch below 32768.
+    constexpr std::int64_t kStepLimit = std::int64_t{1} << 26;
+    if (src.w < 32768 && src.h < 32768 && pitch < 32768 && std::abs(dfu) < kStepLimit &&
+        std::abs(dfv) < kStepLimit && x1 - x0 >= 8) {
+        auto lanes = [](std::int64_t f, std::int64_t df) {
+            return _mm_setr_epi32(static_cast<int>(f), static_cast<int>(f + df), static_cast<int>(f + 2 * df),
+                                  static_cast<int>(f + 3 * df));
+        };
+        __m128i u4 = lanes(fu, dfu), v4 = lanes(fv, dfv);
+        const __m128i du4 = _mm_set1_epi32(static_cast<int>(4 * dfu)),
+                      dv4 = _mm_set1_epi32(static_cast<int>(4 * dfv));
+        const __m128i wholeV = _mm_set1_epi32(static_cast<int>(0xffff0000u));
+        const __m128i pitchAndOne = _mm_set1_epi32(static_cast<int>(pitch << 16 | 1));
+        alignas(16) std::int32_t at[4];
+        for (; x + 4 <= x1; x += 4) {
+            const __m128i uv = _mm_or_si128(_mm_and_si128(v4, wholeV), _mm_srli_epi32(u4, 16));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(uv, pitchAndOne));
+            row[x] = base[at[0]];
+            row[x + 1] = base[at[1]];
+            row[x + 2] = base[at[2]];
+            row[x + 3] = base[at[3]];
+            u4 = _mm_add_epi32(u4, du4);
+            v4 = _mm_add_epi32(v4, dv4);
+        }
+        fu += dfu * (x - x0);
+        fv += dfv * (x - x0);
+    }
+#endif
+    for (; x < x1; ++x, fu += dfu, fv += dfv)
+        row[x] = base[(fv >> 16) * pitch + (fu >> 16)];
+}
+
 // One row of a transformed blit, u and v in 16.16 fixed point (no conversion from floating
-// point per pixel).
+// point per pixel). [c0, c1) samples only opaque pixels (and is empty when drawn times a mod).
 template <bool kPlain>
-void sampleRow(u32* row, int x0, int x1, const Pixels& src, std::int64_t fu, std::int64_t fv,
+void sampleRow(u32* row, int x0, int x1, int c0, int c1, const Pixels& src, std::int64_t fu, std::int64_t fv,
                std::int64_t dfu, std::int64_t dfv, Mod mod) {
     const std::int64_t maxU = (static_cast<std::int64_t>(src.w) << 16) - 1;
     const std::int64_t maxV = (static_cast<std::int64_t>(src.h) << 16) - 1;
@@ -269,27 +367,35 @@ void sampleRow(u32* row, int x0, int x1, const Pixels& src, std::int64_t fu, std
     }
     while (x1 > x0 && !inside(fu + dfu * (x1 - 1 - x0), fv + dfv * (x1 - 1 - x0)))
         --x1;
+    c0 = std::max(c0, x0);
+    c1 = std::min(c1, x1);
+    if (c0 >= c1) c0 = c1 = x1;
     // Sampled in short batches, then blended as a span: the blend is exact for every alpha,
     // 0 and 255 included, so no pixel needs a branch.
     constexpr int kBatch = 64;
     u32 batch[kBatch];
-    for (int x = x0; x < x1;) {
-        const int n = std::min(kBatch, x1 - x);
-        u32 all = 0xffffffffu, any = 0;
-        for (int i = 0; i < n; ++i, fu += dfu, fv += dfv) {
-            const u32 s = base[(fv >> 16) * pitch + (fu >> 16)];
-            batch[i] = kPlain ? s : modulated(s, mod);
-            all &= batch[i];
-            any |= batch[i];
+    auto batched = [&](int x, int to) {
+        for (; x < to;) {
+            const int n = std::min(kBatch, to - x);
+            u32 all = 0xffffffffu, any = 0;
+            for (int i = 0; i < n; ++i, fu += dfu, fv += dfv) {
+                const u32 s = base[(fv >> 16) * pitch + (fu >> 16)];
+                batch[i] = kPlain ? s : modulated(s, mod);
+                all &= batch[i];
+                any |= batch[i];
+            }
+            // The inside of a picture is mostly opaque, its corners transparent: whole batches
+            // of either are copied or skipped.
+            if ((all >> 24) == 0xff)
+                std::memcpy(row + x, batch, static_cast<size_t>(n) * 4);
+            else if ((any >> 24) != 0)
+                blendSpan(row + x, batch, n);
+            x += n;
         }
-        // The inside of a picture is mostly opaque, its corners transparent: whole batches
-        // of either are copied or skipped.
-        if ((all >> 24) == 0xff)
-            std::memcpy(row + x, batch, static_cast<size_t>(n) * 4);
-        else if ((any >> 24) != 0)
-            blendSpan(row + x, batch, n);
-        x += n;
-    }
+    };
+    batched(x0, c0);
+    copySamples(row, c0, c1, src, fu, fv, dfu, dfv);
+    batched(c1, x1);
 }
 
 volatile u32 warmSink; // keeps the reads below
@@ -317,41 +423,47 @@ void warm(const Pixels& src, const Affine& m, const Pixels& dst, SDL_Point origi
     warmSink = sum;
 }
 
-void drawTransformed(const Pixels& dst, const Pixels& src, const Hull* hull, const Affine& m, Mod mod,
-                     SDL_Point origin) {
+void drawTransformed(const Pixels& dst, const Pixels& src, const Hull* hull, const Hull* core,
+                     const Affine& m, Mod mod, SDL_Point origin) {
     if (mod.a == 0 || src.w <= 0 || src.h <= 0) return;
     const bool plain = mod.none();
     warm(src, m, dst, origin);
     scan(
         dst, origin, src.w, src.h, m,
-        [&](u32* row, int x0, int x1, double u, double v, double du, double dv, int skip) {
+        [&](u32* row, int x0, int x1, double u, double v, double du, double dv, int skip, int c0, int c1) {
             constexpr double one = 65536.0;
             const std::int64_t dfu = std::llround(du * one), dfv = std::llround(dv * one);
             const std::int64_t fu = std::llround(u * one) + dfu * skip,
                                fv = std::llround(v * one) + dfv * skip;
             if (plain)
-                sampleRow<true>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+                sampleRow<true>(row, x0, x1, c0, c1, src, fu, fv, dfu, dfv, mod);
             else
-                sampleRow<false>(row, x0, x1, src, fu, fv, dfu, dfv, mod);
+                sampleRow<false>(row, x0, x1, x1, x1, src, fu, fv, dfu, dfv, mod);
         },
-        hull);
+        hull, plain && core && !core->empty() ? core : nullptr);
 }
 
 } // namespace
 
 void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod mod, SDL_Point origin) {
-    drawTransformed(dst, src, nullptr, m, mod, origin);
+    drawTransformed(dst, src, nullptr, nullptr, m, mod, origin);
 }
 
 void blitTransformed(const Pixels& dst, const Pixels& src, const Hull& hull, const Affine& m, Mod mod,
                      SDL_Point origin) {
     if (hull.empty()) return;
-    drawTransformed(dst, src, &hull, m, mod, origin);
+    drawTransformed(dst, src, &hull, nullptr, m, mod, origin);
+}
+
+void blitTransformed(const Pixels& dst, const Pixels& src, const Runs& runs, const Affine& m, Mod mod,
+                     SDL_Point origin) {
+    if (runs.hull().empty()) return;
+    drawTransformed(dst, src, &runs.hull(), &runs.core(), m, mod, origin);
 }
 
 void fillTransformed(const Pixels& dst, double w, double h, const Affine& m, u32 argb, SDL_Point origin) {
     if ((argb >> 24) == 0) return;
-    scan(dst, origin, w, h, m, [&](u32* row, int x0, int x1, double, double, double, double, int) {
+    scan(dst, origin, w, h, m, [&](u32* row, int x0, int x1, double, double, double, double, int, int, int) {
         for (int x = x0; x < x1; ++x)
             put(row[x], argb);
     });

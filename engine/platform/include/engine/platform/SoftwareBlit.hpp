@@ -50,11 +50,16 @@ public:
     // Every pixel opaque.
     bool opaque() const { return opaque_; }
     const Hull& hull() const { return hull_; }
+    // An octagon (as for the hull) inside which every pixel is opaque, as large as shrinking
+    // the opaque pixels' own hull evenly allows (empty: none).
+    const Hull& core() const { return core_; }
 
 private:
-    void cover(int from, int to, int y);
+    static void cover(Hull& h, int from, int to, int y);
+    void findCore(const Hull& opaqueHull);
+    bool allOpaque(const Hull& c) const;
     std::vector<Run> runs_;
-    Hull hull_;
+    Hull hull_, core_;
     std::vector<std::uint32_t> rows_; // the first run of each row, and one past the last
     bool opaque_ = true;
 };
@@ -79,6 +84,10 @@ void blitTransformed(const Pixels& dst, const Pixels& src, const Affine& m, Mod 
 // The same, visiting only the pixels whose samples may fall in the hull of src's visible
 // pixels (the others would sample transparent ones): the same result, less work.
 void blitTransformed(const Pixels& dst, const Pixels& src, const Hull& hull, const Affine& m, Mod mod,
+                     SDL_Point origin = {0, 0});
+// The same with src's runs (made from src): within the hull, and pixels whose samples all
+// fall in the opaque core are copied without blending. The same result, less work again.
+void blitTransformed(const Pixels& dst, const Pixels& src, const Runs& runs, const Affine& m, Mod mod,
                      SDL_Point origin = {0, 0});
 // Fills the w x h rectangle at the origin, mapped through m, with the colour, blended (origin:
 // as for blitTransformed).
