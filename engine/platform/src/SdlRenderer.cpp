@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -634,18 +635,42 @@ void SdlRenderer::measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Co
         if (h.empty()) return;
         const Affine toScreen =
             s * Affine::translate(r.xMin, r.yMin) * Affine::scale(r.width() / pic->w, r.height() / pic->h);
-        const Bounds square = toScreen.mapBounds({h.x0 - 1.0, h.y0 - 1.0, h.x1 + 2.0, h.y1 + 2.0});
-        // The band of the diagonals, a square turned by 45 degrees: its four corners.
+        // The octagon: the hull's square of columns and rows, widened, cut by the band of its
+        // diagonals, widened too. Its corners' screen bounds are those of what the picture
+        // touches (a turned disc's octagon, not the bounds of its square and band apart).
         const double s0 = h.s0 - 2.0, s1 = h.s1 + 4.0, d0 = h.d0 - 3.0, d1 = h.d1 + 3.0;
-        Bounds band{1e300, 1e300, -1e300, -1e300};
-        for (const Vec2 q : {Vec2{(s0 + d0) / 2, (s0 - d0) / 2}, Vec2{(s0 + d1) / 2, (s0 - d1) / 2},
-                             Vec2{(s1 + d0) / 2, (s1 - d0) / 2}, Vec2{(s1 + d1) / 2, (s1 - d1) / 2}}) {
-            const Vec2 p = toScreen.apply(q);
-            band = {std::min(band.xMin, p.x), std::min(band.yMin, p.y), std::max(band.xMax, p.x),
-                    std::max(band.yMax, p.y)};
+        std::array<Vec2, 12> poly{Vec2{h.x0 - 1.0, h.y0 - 1.0}, Vec2{h.x1 + 2.0, h.y0 - 1.0},
+                                  Vec2{h.x1 + 2.0, h.y1 + 2.0}, Vec2{h.x0 - 1.0, h.y1 + 2.0}};
+        size_t n = 4;
+        // Keeps the part where kx * x + ky * y >= lo (a convex polygon gains a corner at most).
+        auto cut = [&](double kx, double ky, double lo) {
+            std::array<Vec2, 12> out{};
+            size_t m = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const Vec2 p = poly[i], q = poly[(i + 1) % n];
+                const double fp = kx * p.x + ky * p.y - lo, fq = kx * q.x + ky * q.y - lo;
+                if (fp >= 0) out[m++] = p;
+                if ((fp >= 0) != (fq >= 0)) {
+                    const double t = fp / (fp - fq);
+                    out[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+                }
+            }
+            poly = out;
+            n = m;
+        };
+        cut(1, 1, s0);
+        cut(-1, -1, -s1);
+        cut(1, -1, d0);
+        cut(-1, 1, -d1);
+        if (n == 0) return;
+        Bounds oct{1e300, 1e300, -1e300, -1e300};
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 p = toScreen.apply(poly[i]);
+            oct = {std::min(oct.xMin, p.x), std::min(oct.yMin, p.y), std::max(oct.xMax, p.x),
+                   std::max(oct.yMax, p.y)};
         }
-        b = {std::max({b.xMin, square.xMin, band.xMin}), std::max({b.yMin, square.yMin, band.yMin}),
-             std::min({b.xMax, square.xMax, band.xMax}), std::min({b.yMax, square.yMax, band.yMax})};
+        b = {std::max(b.xMin, oct.xMin), std::max(b.yMin, oct.yMin), std::min(b.xMax, oct.xMax),
+             std::min(b.yMax, oct.yMax)};
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(b.xMin)) - 1);
     const int y0 = std::max(0, static_cast<int>(std::floor(b.yMin)) - 1);
