@@ -584,6 +584,16 @@ void SdlRenderer::drawObject(const DisplayObject& o, const Affine& parent, doubl
             quad(nullptr, m, o.localBounds(), o.fill, alpha);
         else
             drawText(static_cast<const Text&>(o), m, alpha);
+        if (measured_ && o.kind() != Kind::Text) {
+            // A picture or rectangle is drawn from what measure() added to its key alone (its
+            // whole pixels when upright): its matrix is left out, so that a drift in the last
+            // bits of a position (a group's anchor worked out from turning contents) that
+            // moves no pixel is no change.
+            const size_t at = measured_->keyAt;
+            std::fill(itemKeys_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                      itemKeys_.begin() + static_cast<std::ptrdiff_t>(at) + 1 + 6 * sizeof(double), '\0');
+            measured_->keyLen = itemKeys_.size() - at;
+        }
         measured_ = nullptr;
         break;
     }
@@ -625,6 +635,19 @@ Uint32 argbOf(SDL_Color c) {
 } // namespace
 
 void SdlRenderer::measure(Picture* pic, const Affine& s, const Bounds& r, SDL_Color col, Item& it) {
+    // What decides the pixels drawn: an upright rectangle or picture lands on whole pixels
+    // (as quadPixels() places it), anything else on its exact screen matrix and rectangle.
+    if (upright(s) && (!pic || (s.a > 0 && s.d > 0))) {
+        const SDL_FRect f = screenRect(s, r);
+        const int whole[] = {1, static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w),
+                             static_cast<int>(f.h)};
+        itemKeys_.append(reinterpret_cast<const char*>(whole), sizeof whole);
+    } else {
+        const char turned = 2;
+        const double exact[] = {s.a, s.b, s.c, s.d, s.tx, s.ty, r.xMin, r.yMin, r.xMax, r.yMax};
+        itemKeys_ += turned;
+        itemKeys_.append(reinterpret_cast<const char*>(exact), sizeof exact);
+    }
     // Every pixel a blit or fill may touch lies within the corners' bounds, widened by one
     // for the rounding of turned and stretched pictures.
     Bounds b = s.mapBounds(r);
