@@ -314,6 +314,8 @@ void ChangeTest::everyChange(bool partial) {
          }},
         {"and on again", [&] { veil->rotation = 95; }},
         {"a tint", [&] { red->setFillColor(0, 1, 0); }},
+        {"a move of a fraction of a pixel", [&] { red->x += 1.5; }},
+        {"a parent's move", [&] { g->x += 9; }},
         {"a parent's turn", [&] { g->rotation = 90; }},
         {"a parent's scale", [&] { g->setScale(0.5, 0.5); }},
         {"a parent's alpha", [&] { g->alpha = 0.3; }},
@@ -359,6 +361,14 @@ void ChangeTest::everyChange(bool partial) {
         EXPECT_GE(partsDrawn, 10);
     else
         EXPECT_EQ(partsDrawn, 0);
+    if (partial) {
+        // A drift in the last bits of a position that moves no pixel redraws nothing.
+        auto still = display->newRect(stage, 300, 500, 100, 100);
+        r.render(*stage);
+        still->x += 1e-9;
+        r.render(*stage);
+        EXPECT_TRUE(r.drawnRects().empty()) << "a drift that moves no pixel was drawn";
+    }
     // Pixels drawn over from outside: the owner says so, and the next render draws.
     const auto drawn = r.framesDrawn();
     r.invalidate();

@@ -120,3 +120,49 @@ TEST(SoftwareBlit, TransformedBlitsDrawEveryPixelWhoseCentreFallsInside) {
         EXPECT_EQ(wrong, 0);
     }
 }
+
+// A disc with a soft rim in a square of transparent corners, its inside opaque and noisy, in a
+// buffer wider than the picture: the runs' core (copied without blending) must give what
+// blending every sample gives, at any turn and scale, through the core's whole edge.
+TEST(SoftwareBlit, TurnedBlitsCopyingTheOpaqueCoreDrawWhatBlendingGives) {
+    const int n = 90, pitch = 97;
+    std::vector<std::uint32_t> px(static_cast<size_t>(pitch * n), 0);
+    std::uint32_t noise = 1;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const double r = std::hypot(x + 0.5 - n / 2.0, y + 0.5 - n / 2.0);
+            const std::uint32_t a = r < 40   ? 255
+                                    : r < 44 ? static_cast<std::uint32_t>(255 * (44 - r) / 4)
+                                             : 0;
+            px[static_cast<size_t>(y * pitch + x)] = a << 24 | (noise >> 8 & 0xffffff);
+        }
+    const soft::Pixels src{px.data(), n, n, pitch};
+    const soft::Runs runs(src);
+    const soft::Hull& core = runs.core();
+    ASSERT_FALSE(core.empty());
+    EXPECT_LE(core.x1 - core.x0, 80);
+    for (int y = core.y0; y <= core.y1; ++y)
+        for (int x = core.x0; x <= core.x1; ++x)
+            if (x + y >= core.s0 && x + y <= core.s1 && x - y >= core.d0 && x - y <= core.d1)
+                ASSERT_EQ(px[static_cast<size_t>(y * pitch + x)] >> 24, 255u) << x << ", " << y;
+
+    struct Case {
+        double angle, scale;
+        soft::Mod mod;
+    };
+    const Case cases[] = {{0, 1, {}},       {7, 1, {}},     {45, 1, {}},    {90, 1, {}},
+                          {133.3, 1.7, {}}, {-20, 0.6, {}}, {301, 2.5, {}}, {63, 1, {255, 128, 255, 200}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const Affine m = Affine::translate(100.3, 99.6) * Affine::rotateDegrees(c.angle) *
+                         Affine::scale(c.scale, c.scale) * Affine::translate(-n / 2.0, -n / 2.0);
+        Buffer blended(200, 200, 0xff336699u), copied(200, 200, 0xff336699u);
+        soft::blitTransformed(blended.view(), src, runs.hull(), m, c.mod);
+        soft::blitTransformed(copied.view(), src, runs, m, c.mod);
+        int off = 0;
+        for (size_t i = 0; i < blended.px.size(); ++i)
+            off += blended.px[i] != copied.px[i];
+        EXPECT_EQ(off, 0);
+    }
+}
