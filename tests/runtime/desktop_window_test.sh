@@ -7,15 +7,8 @@
 set -u
 
 if [[ "${1:-}" != --inner ]]; then
-  for tool in xvfb-run xdotool xprop; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed"
-      exit 77
-    fi
-  done
-  here=$(cd "$(dirname "$0")" && pwd)
-  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
+  source "$(dirname "$0")/xvfb.sh"
+  reexec_under_xvfb "$0" xdotool xprop -- "$@"
 fi
 shift
 exe=$1 closer=$2 resources=$3

@@ -12,17 +12,10 @@
 set -u
 
 if [[ "${1:-}" != --inner ]]; then
-  tools=(xvfb-run xdotool)
+  source "$(dirname "$0")/xvfb.sh"
+  tools=(xdotool)
   [[ "${6:-none}" != none ]] && tools+=("$6")
-  for tool in "${tools[@]}"; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIP: $tool is not installed"
-      exit 77
-    fi
-  done
-  here=$(cd "$(dirname "$0")" && pwd)
-  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inner "$@"
+  reexec_under_xvfb "$0" "${tools[@]}" -- "$@"
 fi
 shift
 exe=$1 closer=$2 pixels=$3 resources=$4 draw=$5 wm=$6 stretch=${7:-}

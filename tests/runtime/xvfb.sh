@@ -1,0 +1,26 @@
+# Sourced by the window tests: runs the calling script again under its own bare X server.
+#   reexec_under_xvfb SCRIPT [TOOL...] -- ARGS...
+# Exits 77 (skipped) when xvfb-run or one of the tools is not installed; otherwise runs
+# "SCRIPT --inner ARGS..." under xvfb-run, with the sanitizers' leak suppressions, and does
+# not return.
+reexec_under_xvfb() {
+  local script=$1
+  shift
+  local tools=(xvfb-run)
+  while [[ $# -gt 0 && "$1" != -- ]]; do
+    tools+=("$1")
+    shift
+  done
+  shift
+  local tool
+  for tool in "${tools[@]}"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+  local here
+  here=$(cd "$(dirname "$script")" && pwd)
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/../lsan.supp}"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$script" --inner "$@"
+}
