@@ -6,8 +6,8 @@
 # Exits 77 (skipped) only when xvfb-run, xdotool or xprop is missing.
 set -u
 
+source "$(dirname "$0")/xvfb.sh"
 if [[ "${1:-}" != --inner ]]; then
-  source "$(dirname "$0")/xvfb.sh"
   reexec_under_xvfb "$0" xdotool xprop -- "$@"
 fi
 shift
@@ -31,18 +31,6 @@ window_of() {
 }
 size_of() {
   xdotool getwindowgeometry "$1" | awk '/Geometry/ { print $2 }'
-}
-close_and_wait() {
-  "$closer" "$1" || fail "could not ask the window to close"
-  for _ in $(seq 1 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the game did not end when its window was closed"
-  wait "$pid"
-  local rc=$?
-  pid=
-  [[ $rc == 0 ]] || fail "the game exited with $rc"
 }
 
 "$exe" --version | grep -q '^prize-egg-arcade (Prize Egg Arcade) ' || fail "--version"

@@ -11,8 +11,8 @@
 # Exits 77 (skipped) only when xvfb-run, xdotool or the window manager is missing.
 set -u
 
+source "$(dirname "$0")/xvfb.sh"
 if [[ "${1:-}" != --inner ]]; then
-  source "$(dirname "$0")/xvfb.sh"
   tools=(xdotool)
   [[ "${6:-none}" != none ]] && tools+=("$6")
   reexec_under_xvfb "$0" "${tools[@]}" -- "$@"
@@ -125,16 +125,7 @@ read -r width height < <(geometry)
 xdotool mousemove --window "$wid" 307 422 click 1
 sleep 0.5
 
-"$closer" "$wid" || fail "could not ask the window to close"
-for _ in $(seq 1 200); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not end when its window was closed"
-wait "$pid"
-rc=$?
-pid=
-[[ $rc == 0 ]] || fail "the game exited with $rc"
+close_and_wait "$wid"
 
 if [[ -z $stretch ]]; then
   expected=("INPUT began 384.0 284.0" "INPUT moved 384.0 400.0" "INPUT ended 384.0 400.0"
