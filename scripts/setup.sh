@@ -47,5 +47,7 @@ if [[ -n "$avail_kb" ]]; then
   ((by_memory < 1)) && by_memory=1
   ((jobs > by_memory)) && jobs=$by_memory
 fi
+# PEA_JOBS caps it further, for a machine shared with other builds.
+if [[ -n "${PEA_JOBS:-}" ]] && ((jobs > PEA_JOBS)); then jobs=$PEA_JOBS; fi
 cmake -S . -B "$build_dir" "$@" >/dev/null
 cmake --build "$build_dir" -j "$jobs"

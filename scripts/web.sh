@@ -66,6 +66,7 @@ if ((${#missing[@]})); then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+if [[ -n "${PEA_JOBS:-}" ]] && ((jobs > PEA_JOBS)); then jobs=$PEA_JOBS; fi
 if ((native_given)); then
   cmake --build "$native" -j "$jobs" --target pea_resources prize-egg-arcade
 else

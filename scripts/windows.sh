@@ -19,6 +19,7 @@ if [[ "${1:-}" == "--host" ]]; then
 fi
 build="${1:-build-windows}"
 jobs=4
+if [[ -n "${PEA_JOBS:-}" ]] && ((jobs > PEA_JOBS)); then jobs=$PEA_JOBS; fi
 
 prefix="$(scripts/deps.sh mingw)"
 
