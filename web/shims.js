@@ -3,7 +3,7 @@ mergeInto(LibraryManager.library, {
   // SDL's audio asks for this when it makes its AudioContext. Browsers start such a context
   // suspended until the page has been touched, and count only some events as a touch (on
   // phones the end of a touch, not its start): the context is resumed on each of them until
-  // it runs.
+  // it runs. While the game holds its sound (a hidden page, an ad break) a touch leaves it be.
   $autoResumeAudioContext: function(ctx) {
     var events = ['pointerdown', 'pointerup', 'mousedown', 'touchend', 'keydown', 'click'];
     function resume() {
@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
         events.forEach(function(e) { document.removeEventListener(e, resume, true); });
         return;
       }
-      ctx.resume();
+      if (!ctx.peaHeld) ctx.resume();
     }
     events.forEach(function(e) { document.addEventListener(e, resume, true); });
   },

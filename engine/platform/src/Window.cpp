@@ -470,8 +470,17 @@ void WindowLoop::handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setSuspended(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) setSuspended(false);
+        // Out of sight, the game and its sound hold as under any other cover.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            runtime_.suspend("minimised");
+            setSuspended(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            setSuspended(false);
+            runtime_.resume("minimised");
+        }
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) runtime_.suspend("hidden");
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) runtime_.resume("hidden");
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         setSuspended(true);
