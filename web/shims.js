@@ -15,4 +15,16 @@ mergeInto(LibraryManager.library, {
     }
     events.forEach(function(e) { document.addEventListener(e, resume, true); });
   },
+  // The game's audio output held (a hidden page, an ad break) or let go: SDL's AudioContext is
+  // suspended, not only fed silence, and resumed when let go. Nothing without a context (node).
+  peaHoldAudioContext: function(held) {
+    var ctx = typeof Module !== 'undefined' && Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!ctx) return;
+    ctx.peaHeld = held !== 0;
+    if (held) {
+      if (ctx.state === 'running') ctx.suspend();
+    } else if (ctx.state === 'suspended') {
+      ctx.resume();
+    }
+  },
 });

@@ -10,7 +10,7 @@
 #include <vector>
 
 #if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
+extern "C" void peaHoldAudioContext(int held);
 #endif
 
 namespace engine::platform {
@@ -194,20 +194,8 @@ void MixerAudio::holdOutput(bool held) {
     if (!open_) return;
     if (device_) SDL_PauseAudioDevice(device_, held ? 1 : 0);
 #if defined(__EMSCRIPTEN__)
-    // Silence alone keeps the page's audio running; the context itself stops. While it is
-    // held, the page's first touch does not start it (web/shims.js).
-    EM_ASM(
-        {
-            var ctx = Module.SDL2 && Module.SDL2.audioContext;
-            if (!ctx) return;
-            ctx.peaHeld = $0 != 0;
-            if ($0) {
-                if (ctx.state == = 'running') ctx.suspend();
-            } else if (ctx.state == = 'suspended') {
-                ctx.resume();
-            }
-        },
-        held ? 1 : 0);
+    // Silence alone keeps the page's audio running; the context itself stops (web/shims.js).
+    peaHoldAudioContext(held ? 1 : 0);
 #endif
 }
 
