@@ -422,7 +422,7 @@ TEST_F(ChangeTest, DrawingOnlyWhatChangedBesideTheDesignGivesTheWholeDrawingsPix
 }
 
 // Beside the design, the scene's backdrop runs on as its mirror image about the design's edges,
-// and a veil over the whole design darkens it too; smaller things stay inside the design.
+// a shade darker, and a veil over the whole design darkens it too; smaller things stay inside the design.
 // Stretched, the design fills the target as before.
 TEST_F(RenderTest, TheBackdropFillsTheScreenBesideTheDesign) {
     testing_support::writePng(dir / "sky.png", 96, 142, [](int x, int y) {
@@ -444,9 +444,13 @@ TEST_F(RenderTest, TheBackdropFillsTheScreenBesideTheDesign) {
         target.renderer().render(*stage);
         const int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
         const int x1 = static_cast<int>(d.x + d.w), y1 = static_cast<int>(d.y + d.h);
+        // The margin's pixel (a) is the design's (b) a shade darker.
         auto same = [&](int ax, int ay, int bx, int by) {
             const SDL_Color b = target.pixel(bx, by);
-            return near(target.pixel(ax, ay), {b.r, b.g, b.b}, 12);
+            const double k = SdlRenderer::kCarriedShade;
+            return near(target.pixel(ax, ay),
+                        {static_cast<int>(b.r * k), static_cast<int>(b.g * k), static_cast<int>(b.b * k)},
+                        12);
         };
         if (c.h > c.w) {
             // Above and below: mirrored rows, each column as the design's own.

@@ -65,15 +65,15 @@ is_bar() {
   return 0
 }
 # mirrors X1 X2 Y: the backdrop beside the design at X1 is the mirror image of the design's
-# own at X2 (within a little, for the sampling of either).
+# own at X2, a shade darker (7 tenths; within a little, for the sampling of either).
 mirrors() {
   local a b
   a=$("$pixels" "$wid" "$1" "$3") || fail "cannot read the window's pixel at $1,$3"
   b=$("$pixels" "$wid" "$2" "$3") || fail "cannot read the window's pixel at $2,$3"
   read -r r1 g1 b1 <<<"$a"
   read -r r2 g2 b2 <<<"$b"
-  for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
-    ((d > 24 || d < -24)) && fail "$4: $1,$3 shows '$a', not the mirror of $2,$3 ('$b')"
+  for d in $((r1 - r2 * 7 / 10)) $((g1 - g2 * 7 / 10)) $((b1 - b2 * 7 / 10)); do
+    ((d > 24 || d < -24)) && fail "$4: $1,$3 shows '$a', not the darker mirror of $2,$3 ('$b')"
   done
   return 0
 }
@@ -100,8 +100,8 @@ read -r width height < <(geometry)
 if [[ -z $stretch ]]; then
   is_bar 96 284 no "resized"
   is_bar 672 284 no "resized"
-  mirrors 95 288 500 "resized"
-  mirrors 672 479 500 "resized"
+  mirrors 186 197 150 "resized"
+  mirrors 581 570 150 "resized"
   is_bar 200 284 no "resized"
   is_bar 560 284 no "resized"
   # The gallery button as the picture shows it (design 230, 845).
@@ -121,10 +121,10 @@ read -r width height < <(geometry)
 if [[ -z $stretch ]]; then
   is_bar 100 500 no "full screen"
   is_bar 1180 500 no "full screen"
-  mirrors 100 487 880 "full screen"
+  mirrors 283 304 270 "full screen"
   is_bar 300 500 no "full screen"
-  is_bar 980 500 no "full screen"
-  # Where the picture shows design 384, 776.6.
+  is_bar 900 700 no "full screen"
+  # Where the picture shows design 383.8, 776.6 (the design starts on the whole pixel 294).
   xdotool mousemove --window "$wid" 640 700 click 1
 else
   is_bar 5 500 no "stretched in full screen"
@@ -137,7 +137,7 @@ xdotool key --window "$wid" F11
 sleep 1.5
 read -r width height < <(geometry)
 [[ "$width" == 768 && "$height" == 568 ]] || fail "window is ${width}x${height} after full screen, not 768x568"
-[[ -z $stretch ]] && mirrors 95 288 500 "back from full screen"
+[[ -z $stretch ]] && mirrors 186 197 150 "back from full screen"
 xdotool mousemove --window "$wid" 307 422 click 1
 sleep 0.5
 
@@ -145,7 +145,7 @@ close_and_wait "$wid"
 
 if [[ -z $stretch ]]; then
   expected=("INPUT began 384.0 284.0" "INPUT moved 384.0 400.0" "INPUT ended 384.0 400.0"
-    "INPUT began 230.0 844.0" "INPUT ended 230.0 844.0" "INPUT began 384.0 776.6")
+    "INPUT began 230.0 844.0" "INPUT ended 230.0 844.0" "INPUT began 383.8 776.6")
 else
   expected=("INPUT began 384.0 284.0" "INPUT began 100.0 200.0" "INPUT began 384.0 776.6"
     "INPUT began 307.0 844.0")

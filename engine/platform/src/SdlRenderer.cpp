@@ -241,6 +241,9 @@ void SdlRenderer::carryOn(Picture* pic, const Affine& m, const Bounds& r, const 
     const Affine flipLeft{-1, 0, 0, 1, 2 * r.xMin, 0}, flipRight{-1, 0, 0, 1, 2 * r.xMax, 0};
     const Affine flipUp{1, 0, 0, -1, 0, 2 * r.yMin}, flipDown{1, 0, 0, -1, 0, 2 * r.yMax};
     const Affine none{};
+    // A picture carried on is dimmed, so that the design stands out as the place of play and
+    // nothing beside it (a mirrored button or label) looks like one; a veil stays as it is.
+    const Color dim = pic ? Color{c.r * kCarriedShade, c.g * kCarriedShade, c.b * kCarriedShade, c.a} : c;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy) {
             if ((dx == 0 && dy == 0) || (dx < 0 && !left) || (dx > 0 && !right) || (dy < 0 && !up) ||
@@ -248,7 +251,7 @@ void SdlRenderer::carryOn(Picture* pic, const Affine& m, const Bounds& r, const 
                 continue;
             const Affine& fx = dx < 0 ? flipLeft : dx > 0 ? flipRight : none;
             const Affine& fy = dy < 0 ? flipUp : dy > 0 ? flipDown : none;
-            quad(pic, m * fx * fy, r, c, alpha);
+            quad(pic, m * fx * fy, r, dim, alpha);
         }
 }
 

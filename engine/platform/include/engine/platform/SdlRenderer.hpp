@@ -20,8 +20,9 @@
 // design keeps its proportions there, and the rest of the output shows the scene's backdrop
 // carried on: every upright picture or rectangle at least the design's size that reaches an
 // edge of the design is drawn again past that edge, mirrored about it (a rectangle simply
-// grows), so that the backdrop runs on without a seam to the output's edges. What no backdrop
-// reaches shows the clear colour.
+// grows), so that the backdrop runs on without a seam to the output's edges, a shade darker
+// (kCarriedShade), so that the design stands out as the place of play. What no backdrop reaches
+// shows the clear colour.
 
 #include "engine/DisplayObject.hpp"
 #include "engine/Physics.hpp"
@@ -79,6 +80,8 @@ public:
     std::uint64_t framesSkipped() const { return skipped_; }
 
     Color clearColor{0, 0, 0, 1};
+    // How bright a backdrop's pictures are beside the design (1: as in it).
+    static constexpr double kCarriedShade = 0.7;
     // Software targets: draw only the changed parts (see above); off, every render draws all.
     bool redrawChangesOnly = false;
     // When set, every body of this world is outlined over the tree (the debug view): solid
