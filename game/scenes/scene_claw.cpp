@@ -45,7 +45,9 @@ void scene_claw::show(const engine::Fields&) {
                                      }});
         }),
         kTag);
-    gameButtons::listenForPause(view, kTag);
+    gameButtons::listenForPause(view, kTag, [this] {
+        return std::optional<popupParts::Standing>(popupParts::Standing{counter_, kEggsToWin, "EGGS WON"});
+    });
     // Only a time limit ends the game this way, and this machine has none.
     eventManager::addListener("end_game", engine::makeListener([](const engine::Event&) {}), kTag);
 }

@@ -118,6 +118,9 @@ TEST_P(CoinrollEnding, TenRollsScoreTheirHolesAndCountTheCoinsDown) {
         EXPECT_FALSE(winMenu::group());
         EXPECT_EQ(count("game_over_sound"), 1);
         EXPECT_EQ(owned(), 0);
+        // The card says where the player ended against the goal.
+        EXPECT_EQ(shadowText(loseMenu::group(), "standing"), std::to_string(e.score) + " of 50");
+        EXPECT_EQ(shadowText(loseMenu::group(), "standing_caption"), "SCORE");
         // Restart goes through the hand-off back into a fresh game.
         engine::ObjectRef restart;
         for (const auto& c : loseMenu::group()->children())
