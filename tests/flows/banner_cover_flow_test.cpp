@@ -68,6 +68,7 @@ TEST_F(BannerCover, TheGalleryTakesTheBannerOffAndATapOnItsStripClosesItAndOpens
     ASSERT_TRUE(gallery::overlay());
     EXPECT_FALSE(bannerUp());
     EXPECT_TRUE(waterfall::bannerCovered());
+    shot("gallery");
 
     // The tap that found the banner there before: now the gallery's backdrop, which closes it.
     const size_t before = links();
@@ -120,6 +121,7 @@ TEST_F(BannerCover, EveryPopupOverABannerTakesTheTapsOnItsStrip) {
         tapObject(pause);
         ASSERT_TRUE(optionsMenu::group());
         EXPECT_FALSE(bannerUp());
+        shot(g.scene + "_pause");
         tapStrip(g.bottom); // the backdrop: closes the pause popup
         EXPECT_FALSE(optionsMenu::group());
         EXPECT_EQ(links(), before);
