@@ -167,6 +167,21 @@ TEST_F(CoinrollFlow, TheCoinRollsTheWayTheSwingPointed) {
     }
 }
 
+// The measuring tools' late player decides on the screen as it was: seeing it n frames late, its
+// press for an angle lands n frames after the swing showed it, n degrees further along the swing.
+TEST_F(CoinrollFlow, APlayerWhoSeesTheScreenLatePressesThatManyFramesLate) {
+    enter();
+    for (const int late : {0, 3, 7}) {
+        SCOPED_TRACE(late);
+        ASSERT_TRUE(player->waitForCoin());
+        // It waits for the blocker to be away (as it sees it), then presses.
+        ASSERT_TRUE(player->aimAtAny({-10}, 0, 3000, late));
+        // The swing turns only at +-30, so n frames on it stands n degrees from -10.
+        EXPECT_NEAR(std::abs(game().coin()->rotation + 10), late, 1e-6);
+        player->waitRollEnd();
+    }
+}
+
 // The chute turns about the coin's place; a press freezes the swing where it stands, and the next
 // coin swings out from 0 while the chute swings in from where it froze, both reaching -30 at
 // once. The blocker runs to 490 and back in 2.5 s each way.
