@@ -4,13 +4,16 @@
 #include "AdsFixture.hpp"
 
 #include "adWaterfall/waterfall.hpp"
+#include "coinrollPlayer.hpp"
 #include "config/adPromo.hpp"
 #include "gameplay/loseMenu.hpp"
 #include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/gallery.hpp"
 #include "main/globals.hpp"
+#include "scenes/scene_coinroll.hpp"
 #include "scenes/scene_menu.hpp"
+#include "scenes/scene_wheel.hpp"
 
 using namespace game;
 using testing_support::AdsFixture;
@@ -154,6 +157,50 @@ TEST_F(BannerCover, EveryPopupOverABannerTakesTheTapsOnItsStrip) {
         EXPECT_FALSE(bannerUp());
         EXPECT_FALSE(waterfall::bannerCovered());
     }
+}
+
+// The popups the games themselves end in, played to them through taps: coin roll lost (the lose
+// popup, with the score reached) and the prize wheel won (the win popup). A tap on the strip
+// where the banner was does nothing and opens no link; quit brings the map, without a banner.
+TEST_F(BannerCover, TheLoseAndWinPopupsOfGamesPlayedToTheirEndTakeTheTapsOnTheStrip) {
+    enter("scene_coinroll");
+    ASSERT_TRUE(bannerUp());
+    testing_support::CoinrollPlayer player(rt());
+    // Four 10s, two posts, then 5, 4 and four 3s: 49.
+    for (double angle : {6, -6, 6, -6, 11, 14, 3, 3, 3, 3}) {
+        ASSERT_TRUE(player.aimAt(angle));
+        player.waitRollEnd();
+        player.waitForCoin();
+    }
+    ASSERT_TRUE(loseMenu::group());
+    EXPECT_EQ(shadowText(loseMenu::group(), "standing"), "49 of 50");
+    EXPECT_FALSE(bannerUp());
+    const size_t before = links();
+    tapStrip(true);
+    EXPECT_TRUE(loseMenu::group());
+    EXPECT_EQ(links(), before);
+    shot("coinroll_lose");
+
+    enter("scene_wheel");
+    ASSERT_TRUE(bannerUp());
+    auto& wheel = static_cast<scene_wheel&>(*rt().scenes().currentScene());
+    for (std::size_t spin = 1; spin <= 2; ++spin) {
+        tapObject(wheel.asset("spin"));
+        for (int i = 0; i < 300 && wheel.wonEggs().size() < spin; ++i)
+            rt().frame();
+        ASSERT_EQ(wheel.wonEggs().size(), spin);
+        rt().advance(scene_wheel::kEggFlightMs + 50); // the egg flies to its place first
+    }
+    ASSERT_TRUE(winMenu::group());
+    rt().advance(3000);
+    EXPECT_FALSE(bannerUp());
+    tapStrip(true);
+    EXPECT_TRUE(winMenu::group());
+    EXPECT_EQ(links(), before);
+    tapObject(winMenu::quitButton());
+    ASSERT_TRUE(runUntilScene("scene_map"));
+    rt().advance(1000);
+    EXPECT_FALSE(bannerUp());
 }
 
 // A screen that asks for its banner while a popup of the screen before still covers the game
