@@ -19,6 +19,8 @@
 #include "scenes/scene_coinroll.hpp"
 #include "toolRuntime.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -194,15 +196,13 @@ void winRates(Bench& b, int games) {
 
 int main(int argc, char** argv) {
     int games = 200;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--games" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            games = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: pea-coinroll-figures [--games N]\n");
-            return 2;
-        }
-    }
+    CLI::App app{"Plays coin roll headless through its roll button and prints what the field does:\n"
+                 "a roll at every whole degree against six places of the blocker, and the win rates\n"
+                 "of a random player and of aiming players.",
+                 "pea-coinroll-figures"};
+    cli::setup(app);
+    cli::addNumber(app, "--games", games, "games per player for the win rates (default 200)", 1, 1000000);
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
     {
         engine::Runtime rt(toolRuntime::config(toolRuntime::freshDataDir("pea-coinroll-figures")));
         rt.random().fixSeed(11);
