@@ -31,9 +31,12 @@ if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
   sudo=()
   if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+  # Another install running beside this one (apt, unattended upgrades) holds the package
+  # manager's lock: wait for it, up to ten minutes, rather than fail.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # One compile job per core, but no more than the memory holds: a sanitizer build's heaviest
