@@ -15,10 +15,10 @@ shift
 
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev fonts-comic-neue fonts-dseg fonts-dejavu-core)
 if ((want_test)); then
-  packages+=(xvfb xauth xdotool x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils appstream wine64)
+  packages+=(xvfb xauth xdotool x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils appstream lintian wine64)
 fi
 
 missing=()

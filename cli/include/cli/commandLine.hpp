@@ -35,6 +35,23 @@ inline void setup(CLI::App& app) {
     app.get_formatter()->column_width(26);
 }
 
+// The first option on the command line that the app (or one of its modes) does not know, or
+// nothing: CLI11 reports a missing argument before an unknown option, which may be what displaced
+// it.
+inline std::optional<std::string> unknownOption(CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--") break;
+        if (a.size() < 2 || a[0] != '-' || (a[1] >= '0' && a[1] <= '9')) continue;
+        const std::string name = a.substr(0, a.find('='));
+        bool known = app.get_option_no_throw(name) != nullptr;
+        for (CLI::App* mode : app.get_subcommands([](CLI::App*) { return true; }))
+            known = known || mode->get_option_no_throw(name) != nullptr;
+        if (!known) return name;
+    }
+    return std::nullopt;
+}
+
 // Parses the command line into the options' variables. Returns -1 when the program is to run,
 // or the exit code when it is not: 0 after the help (standard output) or the version, 2 after
 // the one line that says what was wrong (standard error).
@@ -51,6 +68,13 @@ inline int parse(CLI::App& app, int argc, const char* const* argv) {
     } catch (const CLI::CallForVersion& e) {
         std::cout << e.what() << "\n";
         return 0;
+    } catch (const CLI::RequiredError& e) {
+        if (const auto unknown = unknownOption(app, argc, argv))
+            std::cerr << app.get_name() << ": The following argument was not expected: " << *unknown
+                      << " (see --help)\n";
+        else
+            std::cerr << app.get_name() << ": " << e.what() << " (see --help)\n";
+        return 2;
     } catch (const CLI::ParseError& e) {
         std::cerr << app.get_name() << ": " << e.what() << " (see --help)\n";
         return 2;
