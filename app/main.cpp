@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec)
-        engine::console::print("DATA FOLDER CANNOT BE CREATED: " +
+        engine::console::error("DATA FOLDER CANNOT BE CREATED: " +
                                engine::files::utf8(cfg.platform.documentsDir));
     const fs::path resources = cfg.platform.resourceDir;
     [[maybe_unused]] const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
@@ -427,7 +427,7 @@ int main(int argc, char** argv) {
 #else
             platform::runWindowed(runtime, *window, mapper, lo);
             if (!platform::saveWindowPlacement(windowFile, window->placement()))
-                engine::console::print("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
+                engine::console::error("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
             // Gone from the screen at once; what follows (the screenshot, the dump, closing
             // the audio device) happens behind it.
             SDL_HideWindow(window->sdl());
