@@ -50,9 +50,24 @@ for d in "$deb" "$data_deb"; do
 done
 
 # --- the files --------------------------------------------------------------------------------------
+# Both installed by dpkg into a scratch root of their own (its own package database: the two
+# must not clash over a file), their dependencies being those this machine has installed.
 root="$work/root"
-dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
-dpkg-deb -x "$data_deb" "$root" || fail "dpkg-deb -x of the data failed"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+for d in "$deb" "$data_deb"; do
+  dpkg-deb --field "$d" Depends | tr ',' '\n' | sed 's/(.*)//; s/ //g' | grep -v '^prize-egg-arcade' |
+    while read -r dep; do
+      [[ -z "$dep" ]] && continue
+      dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q 'install ok installed' ||
+        { echo "FAIL: $(basename "$d") depends on $dep, which this machine does not have"; exit 1; }
+    done || exit 1
+done
+dpkg --root="$root" --log=/dev/null --force-depends --force-not-root --force-script-chrootless \
+  -i "$data_deb" "$deb" >"$work/dpkg.txt" 2>&1 || { cat "$work/dpkg.txt"; fail "dpkg cannot install the packages"; }
+for p in prize-egg-arcade prize-egg-arcade-data; do
+  dpkg --root="$root" -s "$p" 2>/dev/null | grep -qx 'Status: install ok installed' || fail "dpkg did not install $p"
+done
 list() { dpkg-deb -c "$1" | awk '{ print $6 }' | sed 's|^\./||' | grep -v '/$' | sort; }
 list "$deb" >"$work/game-files.txt"
 list "$data_deb" >"$work/data-files.txt"
@@ -130,7 +145,7 @@ else
   echo "package: appstreamcli is not installed; the metainfo is not validated"
 fi
 
-# --- installed into the scratch root, beside the font packages ------------------------------
+# --- the scratch root, beside the font packages ------------------------------------------------
 # The font packages as dpkg installed them on this machine, copied into the root: the links
 # resolve inside the root, to the packages' own files.
 for font_package in fonts-dejavu-core fonts-comic-neue fonts-dseg; do
@@ -147,8 +162,9 @@ for font in CartoonistKooky.otf digital-7.ttf DejaVuSans.ttf; do
 done
 
 # The installed game, run from elsewhere, finds its data through its own place and plays with
-# the packages' fonts: Play on the menu leads to the map, and its menu draws as the build
-# tree's game draws it with the fonts copied into its resources.
+# the packages' fonts: Play on the menu leads to the map; and the claw game, with texts in all
+# three fonts (its counter, its labels, the ad's), draws as the build tree's game draws it with
+# the fonts copied into its resources.
 game="$root/usr/games/prize-egg-arcade"
 "$game" --version | grep -q '^prize-egg-arcade (Prize Egg Arcade) [0-9]' || fail "--version"
 "$game" --help | grep -A3 '^Resources' | grep -q "share/games/prize-egg-arcade   (in use)" ||
@@ -159,18 +175,26 @@ printf '1000 tap 384 690\n' >"$work/elsewhere/tap.txt"
   >"$work/run.txt" 2>&1) || { cat "$work/run.txt"; fail "the installed game exited $?"; }
 grep -q '"scene": "scenes.scene_map"' "$work/elsewhere/tree.json" || fail "Play did not lead to the map"
 grep -q '"missing": true' "$work/elsewhere/tree.json" && fail "the installed game misses pictures"
-grep -q 'FONT' "$work/run.txt" && { grep 'FONT' "$work/run.txt"; fail "the installed game misses a font"; }
-"$game" --headless --quiet --frames 2 --seed 3 --data-dir "$work/data-shot" --screenshot "$work/installed.png" \
-  >"$work/shot.txt" 2>&1 || { cat "$work/shot.txt"; fail "the installed game's screenshot run exited $?"; }
-[[ -s "$work/shot.txt" ]] && { cat "$work/shot.txt"; fail "--quiet still printed"; }
-"$build/bin/prize-egg-arcade" --headless --quiet --frames 2 --seed 3 --data-dir "$work/data-tree" \
-  --screenshot "$work/tree.png" >/dev/null 2>&1 || fail "the build tree's screenshot run failed"
+printf '1000 tap 384 690\n3000 tap 300 985\n3700 drag 584 540 500 700 200\n' >"$work/claw.txt"
+shot_args=(--headless --input "$work/claw.txt" --frames 300 --seed 3)
+"$game" "${shot_args[@]}" --data-dir "$work/data-shot" --screenshot "$work/installed.png" \
+  --dump "$work/installed.json" >"$work/shot.txt" 2>&1 || { cat "$work/shot.txt"; fail "the installed game's claw run exited $?"; }
+grep -q 'FONT' "$work/shot.txt" && { grep 'FONT' "$work/shot.txt"; fail "the installed game misses a font"; }
+grep -q '"scene": "scenes.scene_claw"' "$work/installed.json" || fail "the seeded run did not reach the claw game"
+for font in CartoonistKooky.otf digital-7.ttf; do
+  grep -q "\"font\": \"$font\"" "$work/installed.json" || fail "the claw game shows no text in $font"
+done
+"$build/bin/prize-egg-arcade" "${shot_args[@]}" --quiet --data-dir "$work/data-tree" --screenshot "$work/tree.png" \
+  >/dev/null 2>&1 || fail "the build tree's claw run failed"
 if [[ -x "$png_equal" ]]; then
-  "$png_equal" "$work/tree.png" "$work/installed.png" ||
-    fail "the installed game's menu differs from the build tree's (its fonts?)"
+  "$png_equal" "$work/tree.png" "$work/installed.png" >"$work/equal.txt" ||
+    fail "the installed game's claw game differs from the build tree's (its fonts?): $(cat "$work/equal.txt")"
 else
-  cmp -s "$work/tree.png" "$work/installed.png" || fail "the installed game's menu differs from the build tree's"
+  cmp -s "$work/tree.png" "$work/installed.png" || fail "the installed game's claw game differs from the build tree's"
 fi
+"$game" --headless --quiet --frames 2 --data-dir "$work/data-quiet" >"$work/quiet.txt" 2>&1 ||
+  fail "the installed game's quiet run exited $?"
+[[ -s "$work/quiet.txt" ]] && { cat "$work/quiet.txt"; fail "--quiet still printed"; }
 
 # --- cmake --install into a home's ~/.local --------------------------------------------------
 # ~/.local/games is on no PATH: the desktop entry names the game by its absolute path, and the
