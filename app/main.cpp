@@ -1,7 +1,6 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
-#include "config/buildSettings.hpp"
 #include "config/config.hpp"
 #include "config/runtimeSettings.hpp"
 #include "desktopAds.hpp"
