@@ -3,9 +3,13 @@
 #include "main/globals.hpp"
 #include "utility/fileParsing.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace game;
 using testing_support::GameFixture;
@@ -121,17 +125,26 @@ TEST_F(Store, WrongTypedValuesAreReadSanely) {
     EXPECT_TRUE(fileParsing::isPrizeAwarded(fileParsing::getUserData(), 5));
 }
 
-TEST_F(Store, AFailedWriteLeavesThePreviousRecordWhole) {
+TEST_F(Store, EachSaveWritesATemporaryFileOfItsOwn) {
     fileParsing::getUserData();
-    fileParsing::incrementLevel();
-    const std::string before = readFile(record());
-    // The temporary file cannot be created: the save must fail without touching the record.
+    // Nothing at an older fixed temporary name stops a save: a folder there stays as it is.
     fs::create_directory(documents / "userShopData.json.tmp");
+    // A temporary file left by a writer that is gone goes; a live writer's stays.
+    const fs::path stale = documents / "userShopData.json.tmp-999999999-0";
+    const fs::path live = documents / ("userShopData.json.tmp-" + std::to_string(::getppid()) + "-0");
+    writeFile(stale, "{\"half");
+    writeFile(live, "{\"half");
     fileParsing::incrementLevel();
-    EXPECT_EQ(readFile(record()), before);
-    EXPECT_EQ(fileParsing::getUserLevel(), 2);
-    fs::remove(documents / "userShopData.json.tmp");
     fileParsing::incrementLevel();
     EXPECT_EQ(fileParsing::getUserLevel(), 3);
-    EXPECT_FALSE(fs::exists(documents / "userShopData.json.tmp"));
+    EXPECT_TRUE(fs::is_directory(documents / "userShopData.json.tmp"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    fs::remove(live);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(documents))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"userShopData.json", "userShopData.json.lock",
+                                              "userShopData.json.tmp"}));
 }

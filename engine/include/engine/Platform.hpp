@@ -1,6 +1,8 @@
 #pragma once
 // Platform services: directories, the simulator flag, status bar, busy indicator, URLs.
 
+#include "engine/Files.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +37,17 @@ public:
     }
     void setDocumentsWrittenHook(std::function<void()> hook) { documentsWritten_ = std::move(hook); }
 
+    // One copy of the game per documents folder. claimDocuments() asks whether this copy has
+    // it to itself: through the lock file given (slot 0, held for the run) on the desktop, by
+    // the hook where the platform keeps that itself (the page's lock in the browser).
+    enum class Claim { Own, InUse, Unknown };
+    Claim claimDocuments(const std::filesystem::path& lockFile);
+    void setClaimHook(std::function<Claim()> hook) { claim_ = std::move(hook); }
+    // Plays on beside the copy that holds the folder (the desktop), or takes the folder from it
+    // (the browser's hook, which reloads the folder first); `done` runs once that is so.
+    void takeOverDocuments(std::function<void()> done);
+    void setTakeOverHook(std::function<void(std::function<void()>)> hook) { takeOver_ = std::move(hook); }
+
     // Opens a store or web address. Without an opener (tests, headless), the address is
     // only recorded.
     void openURL(const std::string& url);
@@ -46,6 +59,9 @@ private:
     bool statusBarHidden_ = false, busy_ = false;
     std::function<bool(const std::string&)> opener_;
     std::function<void()> documentsWritten_;
+    std::function<Claim()> claim_;
+    std::function<void(std::function<void()>)> takeOver_;
+    files::FileLock instanceLock_;
     std::vector<std::string> opened_;
 };
 

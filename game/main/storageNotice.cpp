@@ -1,0 +1,80 @@
+#include "main/storageNotice.hpp"
+
+#include "gameplay/popupParts.hpp"
+#include "main/app.hpp"
+#include "main/globals.hpp"
+#include "utility/factory.hpp"
+#include "utility/fileParsing.hpp"
+
+#include <string>
+
+namespace game::storageNotice {
+
+namespace {
+
+engine::GroupRef card;
+
+void close() {
+    if (card) card->removeSelf();
+    card.reset();
+}
+
+// The card: a darkened screen that takes every touch, the popups' frame, a title, a sentence
+// and one button.
+void show(const std::string& name, const std::string& title, const std::string& body,
+          const std::string& button, std::function<void()> action) {
+    close();
+    auto& d = rt().display();
+    card = d.newGroup(rt().overlay());
+    card->name = name;
+    auto backdrop = d.newRect(card, 384, 568, 768, 1136);
+    backdrop->setFillColor(0, 0, 0, 0.6);
+    backdrop->addEventListener("touch", engine::makeHandler([](const engine::Event&) { return true; }));
+    backdrop->addEventListener("tap", engine::makeHandler([](const engine::Event&) { return true; }));
+    popupParts::image(card, "popupframe.png", 750, 754, popupParts::kMiddleY)->name = "frame";
+    auto heading = factory::forgeShadowText(title, "main", 48);
+    heading->name = "title";
+    heading->setPosition(384, 330);
+    card->insert(heading);
+    auto text = factory::newText(body, 34, "main", 520, 260);
+    text->name = "message";
+    text->setPosition(384, 530);
+    text->setFillColor(1, 1, 1);
+    card->insert(text);
+    popupParts::button(card, button, 730, std::move(action));
+}
+
+void onNotSaved(const engine::Event& e) {
+    show("not_saved", "PROGRESS NOT SAVED",
+         e.string("reason") + " Your wins count while the game is open, and it keeps trying to save them.",
+         "resume.png", [] { close(); });
+}
+
+void onTakenAway(const engine::Event&) {
+    fileParsing::recordTakenAway();
+    showInUse();
+}
+
+} // namespace
+
+void showInUse() {
+    show("in_use", "ALREADY OPEN", "Prize Egg Arcade is already open in another window. Play here instead?",
+         "play.png", [] {
+             // The menu behind the card shows nothing of the record: the map and the gallery
+             // read it when they open.
+             fileParsing::takeOverRecord([] { close(); });
+         });
+}
+
+bool shown() {
+    return card && !card->isRemoved();
+}
+
+void initialize() {
+    card.reset();
+    rt().bus().addEventListener("progress_not_saved", engine::makeListener(onNotSaved));
+    rt().bus().addEventListener("record_taken_away", engine::makeListener(onTakenAway));
+    if (fileParsing::recordInUse()) showInUse();
+}
+
+} // namespace game::storageNotice
