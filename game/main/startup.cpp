@@ -37,7 +37,9 @@ void startup(engine::Runtime& runtime) {
     // 3. The data store; the desktop simulator always starts from a new record.
     // Another copy of the game holding the record keeps it: nothing here writes over it.
     fileParsing::load();
+    // The player is told (in the game's look) when it is in use or a save fails.
     const bool own = fileParsing::claimRecord();
+    storageNotice::initialize();
     if (rt().platform().isSimulator() && own) fileParsing::deleteUserData();
 
     // 4. Make sure the player record exists.
@@ -71,7 +73,6 @@ void startup(engine::Runtime& runtime) {
     // 10. The registry before the first scene, which registers its handlers through it.
     eventManager::initialize();
     soundManager::initialize();
-    storageNotice::initialize();
 
     // 11. The main menu.
     listPlayedGames.reset();

@@ -1,5 +1,6 @@
 #include "main/storageNotice.hpp"
 
+#include "config/config.hpp"
 #include "gameplay/popupParts.hpp"
 #include "main/app.hpp"
 #include "main/globals.hpp"
@@ -36,10 +37,10 @@ void show(const std::string& name, const std::string& title, const std::string& 
     heading->name = "title";
     heading->setPosition(384, 330);
     card->insert(heading);
-    auto text = factory::newText(body, 34, "main", 520, 260);
+    auto text = factory::newText(body, 36, "main", 560, 280);
     text->name = "message";
-    text->setPosition(384, 530);
-    text->setFillColor(1, 1, 1);
+    text->setPosition(384, 540);
+    text->setFillColor(config::kBarColor[0], config::kBarColor[1], config::kBarColor[2]);
     card->insert(text);
     popupParts::button(card, button, 730, std::move(action));
 }
