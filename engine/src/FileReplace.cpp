@@ -20,6 +20,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cwchar>
 #else
 #include <cstdio>
 #include <system_error>
@@ -393,14 +394,30 @@ bool removeStale(const std::filesystem::path& tmp, DWORD& err) {
     return true;
 }
 
-// Temporary files of writers that are gone: every "FILE.tmp..." that is a plain file and can be
-// deleted. A live writer keeps its own open without sharing, so it cannot be.
+// Whether the process of that number runs.
+bool processRuns(unsigned long pid) {
+    HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!p) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+    CloseHandle(p);
+    return running;
+}
+
+// Temporary files of writers that are gone: "FILE.tmp-PID-N" whose process no longer runs, and
+// the "FILE.tmp" older versions wrote, when each is a plain file at that very name.
 void removeStaleTemporaries(const std::filesystem::path& target) {
     const std::wstring stem = target.filename().wstring() + L".tmp";
     const std::filesystem::path dir = target.parent_path().empty() ? L"." : target.parent_path();
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename().wstring().rfind(stem, 0) != 0) continue;
+        const std::wstring name = it->path().filename().wstring();
+        if (name.rfind(stem, 0) != 0) continue;
+        const std::wstring rest = name.substr(stem.size());
+        if (!rest.empty()) {
+            if (rest[0] != L'-') continue;
+            const unsigned long pid = std::wcstoul(rest.c_str() + 1, nullptr, 10);
+            if (pid == 0 || pid == GetCurrentProcessId() || processRuns(pid)) continue;
+        }
         DWORD err = 0;
         removeStale(it->path(), err);
     }

@@ -45,15 +45,31 @@ void show(const std::string& name, const std::string& title, const std::string& 
     popupParts::button(card, button, 730, std::move(action));
 }
 
-void onNotSaved(const engine::Event& e) {
+// Told once a run, whichever way the failure was heard of.
+bool toldNotSaved = false;
+
+void notSaved(const std::string& reason) {
+    if (toldNotSaved) return;
+    toldNotSaved = true;
     show("not_saved", "PROGRESS NOT SAVED",
-         e.string("reason") + " Your wins count while the game is open, and it keeps trying to save them.",
-         "resume.png", [] { close(); });
+         reason + " Your wins count while the game is open, and it keeps trying to save them.", "resume.png",
+         [] { close(); });
 }
 
-void onTakenAway(const engine::Event&) {
-    fileParsing::recordTakenAway();
-    showInUse();
+void onNotSaved(const engine::Event& e) {
+    notSaved(e.string("reason"));
+}
+
+// The platform's reports: the browser's storage refused a write, or another tab took the
+// record over.
+void onSystemEvent(const engine::Event& e) {
+    const std::string& type = e.string("type");
+    if (type == "storageProblem") {
+        notSaved(e.string("reason"));
+    } else if (type == "documentsTakenAway") {
+        fileParsing::recordTakenAway();
+        showInUse();
+    }
 }
 
 } // namespace
@@ -73,8 +89,9 @@ bool shown() {
 
 void initialize() {
     card.reset();
+    toldNotSaved = false;
     rt().bus().addEventListener("progress_not_saved", engine::makeListener(onNotSaved));
-    rt().bus().addEventListener("record_taken_away", engine::makeListener(onTakenAway));
+    rt().bus().addEventListener("system", engine::makeListener(onSystemEvent));
     if (fileParsing::recordInUse()) showInUse();
 }
 

@@ -52,16 +52,16 @@ for n in "${counts[@]}"; do
     pids+=($!)
     logs+=("$log")
     # The first holds the record before the others start, so that each of them finds it in use.
-    ((i == 0)) && wait_for '^own$' "$log"
+    ((i == 0)) && wait_for $'^own\r?$' "$log"
   done
-  wait_for '^(own|in use)$' "${logs[@]}"
+  wait_for $'^(own|in use)\r?$' "${logs[@]}"
   sleep "$seconds"
   touch "$stop"
   for p in "${pids[@]}"; do wait "$p" || fail "$n copies: a saver failed: $(cat "$work"/log-"$n"-*.err | tail -5)"; done
   pids=()
 
-  owners=$(cat "${logs[@]}" | grep -c '^own$')
-  told=$(cat "${logs[@]}" | grep -c '^in use$')
+  owners=$(cat "${logs[@]}" | tr -d '\r' | grep -c '^own$')
+  told=$(cat "${logs[@]}" | tr -d '\r' | grep -c '^in use$')
   [[ "$owners" == 1 && "$told" == $((n - 1)) ]] ||
     fail "$n copies: $owners held the record and $told were told it was in use (want 1 and $((n - 1)))"
   compgen -G "$data/*.corrupt*" >/dev/null && fail "$n copies: a record was set aside: $(ls "$data")"
