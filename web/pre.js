@@ -172,6 +172,52 @@ Module.peaDataDir = Module.peaDataDir || '/persistent';
     });
   }
 
+  // The player's own copy of the record ("Export progress"): a download. Says whether it started.
+  Module.peaOfferFile = function (name, bytes) {
+    if (typeof document === 'undefined') return 0;
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'application/json'}));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    return 1;
+  };
+
+  // "Import progress": the file the player picks goes to the game (nothing when cancelled).
+  Module.peaPickFile = function () {
+    var answered = false;
+    function answer(bytes) {
+      if (answered) return;
+      answered = true;
+      if (!bytes) return Module._peaFilePicked(0, 0);
+      var at = Module._malloc(bytes.length || 1);
+      HEAPU8.set(bytes, at);
+      Module._peaFilePicked(at, bytes.length);
+      Module._free(at);
+    }
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.style.display = 'none';
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      input.remove();
+      if (!file) return answer(null);
+      if (file.size > (4 << 20)) {
+        answered = true;
+        return Module._peaFilePicked(0, -1); // too large to be a copy
+      }
+      file.arrayBuffer().then(function (b) { answer(new Uint8Array(b)); }, function () { answer(null); });
+    });
+    input.addEventListener('cancel', function () { input.remove(); answer(null); });
+    document.body.appendChild(input);
+    input.click();
+  };
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     var dir = Module.peaDataDir;

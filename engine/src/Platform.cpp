@@ -2,6 +2,8 @@
 
 #include "engine/Console.hpp"
 
+#include <cstdlib>
+
 namespace engine {
 
 void Platform::openURL(const std::string& url) {
@@ -29,6 +31,35 @@ void Platform::takeOverDocuments(std::function<void()> done) {
     } else if (done) {
         done();
     }
+}
+
+std::filesystem::path Platform::copiesDir() const {
+    if (!cfg_.copiesDir.empty()) return cfg_.copiesDir;
+#ifdef _WIN32
+    const char* home = std::getenv("USERPROFILE");
+#else
+    const char* home = std::getenv("HOME");
+#endif
+    std::error_code ec;
+    if (home && *home) {
+        const std::filesystem::path h = files::pathFromUtf8(home);
+        if (std::filesystem::is_directory(h / "Downloads", ec)) return h / "Downloads";
+        if (std::filesystem::is_directory(h, ec)) return h;
+    }
+    return cfg_.documentsDir;
+}
+
+Platform::Offered Platform::offerFile(const std::string& name, const std::string& bytes) {
+    if (offer_) return offer_(name, bytes);
+    const std::filesystem::path file = copiesDir() / name;
+    const files::WriteResult w = files::replaceFile(file, bytes);
+    return {w.ok, files::utf8(file), w.reason};
+}
+
+void Platform::pickFile(const std::string& name, std::function<void(files::ReadResult)> done) {
+    if (pick_) return pick_(name, std::move(done));
+    // A copy is a small file: the same limit as the record's.
+    done(files::readRegularFile(copiesDir() / name, 4u << 20));
 }
 
 } // namespace engine

@@ -73,6 +73,25 @@ engine::ImageRef arrow(const char* file, const char* name, double x, int step) {
     return img;
 }
 
+// "Export progress" and "Import progress", above the frame's top left: each dispatches its
+// event (answered by the storage notices) after its click.
+void copyButtons() {
+    double x = -300;
+    for (const auto& [text, event] : {std::pair{"EXPORT PROGRESS", "export_progress_hit"},
+                                      std::pair{"IMPORT PROGRESS", "import_progress_hit"}}) {
+        auto label = factory::forgeShadowText(text, "main", 26);
+        label->name = event;
+        label->setPosition(x + label->contentBounds().width() / 2, 30 - geometry::kGalleryOrigin.y);
+        x += label->contentBounds().width() + 30;
+        label->addEventListener("tap", engine::makeHandler([name = std::string(event)](const engine::Event&) {
+                                    dispatch("button_sound");
+                                    dispatch(name);
+                                    return true;
+                                }));
+        state.overlay->insert(label);
+    }
+}
+
 } // namespace
 
 void forgeGallery(const engine::GroupRef& parent) {
@@ -132,6 +151,7 @@ void forgeGallery(const engine::GroupRef& parent) {
     countLabel(std::to_string(owned) + " / " + std::to_string(NUM_PRIZES), kCollectedX, "collected");
     drawPageLabel();
 
+    copyButtons();
     arrow("assets/images/buttons/pageleft.png", "left", -325, -1);
     arrow("assets/images/buttons/pageright.png", "right", 335, +1);
 }

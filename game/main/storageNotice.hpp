@@ -4,6 +4,9 @@
 //  - "progress_not_saved" (field "reason", from the store) or the platform's "system" event
 //    "storageProblem" (the browser's storage refused a write): progress cannot be saved, and
 //    why; told once a run, closed by its button while the game plays on.
+//  - "export_progress_hit", "import_progress_hit" (the gallery's buttons): the player's own copy
+//    of the record, "prize-egg-arcade-progress.json", written (or downloaded) and read back (or
+//    picked); a copy that is refused, or would lose progress, is told or asked about first.
 //  - the record in use by another copy of the game (a window, a tab): the game waits behind the
 //    card until the player takes over with its button, then starts again at the menu.
 

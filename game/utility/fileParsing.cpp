@@ -71,8 +71,11 @@ struct Decoded {
     std::string reason;
 };
 
+Decoded decodeText(const std::string& bytes);
+
 Decoded decodeFile(const fs::path& path) {
     engine::files::ReadResult read = engine::files::readRegularFile(path, kMaxFileBytes);
+    if (read.status == engine::files::ReadStatus::Ok) return decodeText(read.bytes);
     Decoded d;
     d.reason = read.reason;
     switch (read.status) {
@@ -88,12 +91,23 @@ Decoded decodeFile(const fs::path& path) {
     case engine::files::ReadStatus::Ok:
         break;
     }
+    return d;
+}
+
+// The rules of every file the store decodes: at most a few megabytes, nested at most 32
+// levels, valid JSON.
+Decoded decodeText(const std::string& bytes) {
+    Decoded d;
     d.outcome = Outcome::Undecodable;
-    if (nestsDeeperThan(read.bytes, kMaxJsonDepth)) {
+    if (bytes.size() > kMaxFileBytes) {
+        d.reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return d;
+    }
+    if (nestsDeeperThan(bytes, kMaxJsonDepth)) {
         d.reason = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
         return d;
     }
-    d.value = Json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
+    d.value = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (d.value.is_discarded()) {
         d.reason = "not valid JSON";
         return d;
@@ -500,5 +514,59 @@ void raiseLevel(Json& r) {
 }
 
 } // namespace
+
+std::string exportProgress() {
+    return wholeNumbersAsIntegers(getStoreData()).dump();
+}
+
+ImportCheck importProgress(const std::string& text, bool replaceWorse) {
+    ImportCheck c;
+    Decoded d = decodeText(text);
+    if (d.outcome == Outcome::Decoded && !d.value.is_object()) {
+        d.outcome = Outcome::Undecodable;
+        d.reason = "not a JSON object";
+    }
+    if (d.outcome == Outcome::Decoded) {
+        bool looksLikeRecord = d.value.contains("currentLevel");
+        for (int n = 1; n <= NUM_PRIZES && !looksLikeRecord; ++n)
+            looksLikeRecord = d.value.contains(prizeKey(n));
+        if (!looksLikeRecord) {
+            d.outcome = Outcome::Undecodable;
+            d.reason = "it holds no level and no prizes";
+        }
+    }
+    if (d.outcome != Outcome::Decoded) {
+        c.outcome = ImportCheck::Outcome::Refused;
+        c.reason = d.reason;
+        engine::console::print("PROGRESS NOT IMPORTED: " + d.reason);
+        return c;
+    }
+    const Json mine = getStoreData();
+    c.level = levelOf(d.value);
+    c.currentLevel = levelOf(mine);
+    for (int n = 1; n <= NUM_PRIZES; ++n) {
+        c.prizes += isPrizeAwarded(d.value, n);
+        c.currentPrizes += isPrizeAwarded(mine, n);
+        if (isPrizeAwarded(mine, n) && !isPrizeAwarded(d.value, n)) c.losesSomething = true;
+    }
+    if (c.level < c.currentLevel) c.losesSomething = true;
+    if (c.losesSomething && !replaceWorse) {
+        c.outcome = ImportCheck::Outcome::WouldLoseProgress;
+        return c;
+    }
+    // The player's own choice: the file's record replaces the session's whole.
+    engine::files::FileLock lock;
+    lock.lock(lockPath(), kSaveSlot, true);
+    unsavedRecord.reset();
+    // Keys the copy lacks (an older or hand-made one) come from a fresh record.
+    const Json fresh = initialRecord();
+    for (auto it = fresh.begin(); it != fresh.end(); ++it)
+        if (!d.value.contains(it.key())) d.value[it.key()] = *it;
+    c.outcome =
+        saveShopData(d.value) ? ImportCheck::Outcome::Imported : ImportCheck::Outcome::ImportedNotSaved;
+    engine::console::print("PROGRESS IMPORTED: level " + std::to_string(c.level) + ", prizes " +
+                           std::to_string(c.prizes));
+    return c;
+}
 
 } // namespace game::fileParsing

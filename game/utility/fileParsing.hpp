@@ -65,6 +65,21 @@ void incrementLevel();
 // A prize not yet owned, chosen uniformly and saved as owned; nothing when all are owned.
 std::optional<int> awardRandomPrize();
 
+// The player's own copy of the record ("Export progress"): its text as the store saves it.
+std::string exportProgress();
+// "Import progress": a copy's text, decoded under the rules of the record file itself (size,
+// depth, a JSON object) and holding a level or prizes. One that would lose a level or a prize
+// the player has is taken only with `replaceWorse`; a refused one changes nothing.
+struct ImportCheck {
+    enum class Outcome { Imported, ImportedNotSaved, WouldLoseProgress, Refused };
+    Outcome outcome = Outcome::Refused;
+    std::string reason;                      // why, when refused
+    int level = 0, prizes = 0;               // the copy's
+    int currentLevel = 0, currentPrizes = 0; // the player's now
+    bool losesSomething = false;
+};
+ImportCheck importProgress(const std::string& text, bool replaceWorse);
+
 // Helpers on a record snapshot.
 std::string prizeKey(int number);
 bool isPrizeAwarded(const Json& record, int number);

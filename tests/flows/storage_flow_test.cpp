@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +25,7 @@
 
 using namespace game;
 using testing_support::FlowFixture;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -59,6 +62,20 @@ protected:
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+    // The card above every scene, and its buttons (the last children), by number.
+    engine::GroupRef shownCard() {
+        if (!storageNotice::shown()) return nullptr;
+        return std::static_pointer_cast<engine::Group>(rt().overlay()->children().back());
+    }
+    void tapCardButton(std::size_t fromEnd) {
+        const auto& kids = shownCard()->children();
+        tapObject(kids[kids.size() - 1 - fromEnd]);
+    }
+    engine::ObjectRef galleryButton(const std::string& name) {
+        for (const auto& c : gallery::overlay()->children())
+            if (c->name == name) return c;
+        return nullptr;
     }
     scene_wheel& wheel() { return static_cast<scene_wheel&>(*rt().scenes().currentScene()); }
     // Two spins of the prize wheel, to the win popup, and back to the map.
@@ -110,9 +127,11 @@ TEST_F(StorageFlow, AFullDiskKeepsTheSessionsWinsAndTellsThePlayerOnce) {
         // The gallery shows the four prizes won.
         tapObject(static_cast<scene_menu&>(*rt().scenes().currentScene()).asset("button_gallery"));
         ASSERT_TRUE(gallery::overlay());
-        for (const auto& c : gallery::overlay()->children())
-            if (c->name == "collected")
+        for (const auto& c : gallery::overlay()->children()) {
+            if (c->name == "collected") {
                 EXPECT_EQ(std::static_pointer_cast<factory::ShadowText>(c)->front->text, "4 / 98");
+            }
+        }
         owned = this->owned();
     }
     EXPECT_EQ(owned, 4);
@@ -125,4 +144,60 @@ TEST_F(StorageFlow, AFullDiskKeepsTheSessionsWinsAndTellsThePlayerOnce) {
     for (int n = 1; n <= NUM_PRIZES; ++n)
         savedPrizes += fileParsing::isPrizeAwarded(saved, n);
     EXPECT_EQ(savedPrizes, 4);
+}
+
+TEST_F(StorageFlow, TheGalleryExportsAndImportsProgressAskingBeforeAnyIsLost) {
+    const auto home = testing_support::freshDir("home");
+    fs::create_directories(home / "Downloads");
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    struct PutBack {
+        std::string home;
+        ~PutBack() { ::setenv("HOME", home.c_str(), 1); }
+    } putBack{keptHome};
+    const fs::path copy = home / "Downloads" / "prize-egg-arcade-progress.json";
+    auto r = fileParsing::getUserData();
+    r["currentLevel"] = 9;
+    r["prize5"]["awarded"] = true;
+    fileParsing::saveShopData(r);
+    const std::string mine = recordFile();
+    auto openGallery = [&] {
+        tapObject(static_cast<scene_menu&>(*rt().scenes().currentScene()).asset("button_gallery"));
+        ASSERT_TRUE(gallery::overlay());
+    };
+    openGallery();
+    tapObject(galleryButton("export_progress_hit"));
+    ASSERT_TRUE(shownCard());
+    EXPECT_EQ(shownCard()->name, "exported");
+    std::ifstream in(copy);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), mine);
+    tapCardButton(0);
+
+    // A copy with less: the player is asked, and keeping theirs changes nothing.
+    std::ofstream(copy) << "{\"currentLevel\": 3}";
+    tapObject(galleryButton("import_progress_hit"));
+    ASSERT_TRUE(shownCard());
+    EXPECT_EQ(shownCard()->name, "import_confirm");
+    tapCardButton(0); // keep mine
+    EXPECT_FALSE(storageNotice::shown());
+    EXPECT_EQ(recordFile(), mine);
+    tapObject(galleryButton("import_progress_hit"));
+    tapCardButton(1); // replace
+    ASSERT_TRUE(shownCard());
+    EXPECT_EQ(shownCard()->name, "imported");
+    EXPECT_EQ(fileParsing::getUserLevel(), 3);
+    EXPECT_FALSE(gallery::overlay()); // it showed the old record
+    tapCardButton(0);
+
+    // A file that is no record: refused, with the reason, and nothing changes.
+    const std::string now = recordFile();
+    std::ofstream(copy) << "{\"currentLevel\": 3";
+    openGallery();
+    tapObject(galleryButton("import_progress_hit"));
+    ASSERT_TRUE(shownCard());
+    EXPECT_EQ(shownCard()->name, "import_refused");
+    EXPECT_EQ(recordFile(), now);
 }

@@ -14,6 +14,9 @@ struct PlatformConfig {
     std::filesystem::path resourceDir;  // read-only game data
     std::filesystem::path documentsDir; // writable per-user data
     bool isSimulator = false;
+    // Where the player's own copies of files go and come from (export, import); empty: the
+    // user's downloads folder (or home folder) on the desktop.
+    std::filesystem::path copiesDir;
 };
 
 class Platform {
@@ -48,6 +51,26 @@ public:
     void takeOverDocuments(std::function<void()> done);
     void setTakeOverHook(std::function<void(std::function<void()>)> hook) { takeOver_ = std::move(hook); }
 
+    // The player's own copy of a file ("Export progress", "Import progress"). On the desktop a
+    // file of that name in copiesDir: offered, it is written there (`where` says where);
+    // picked, it is read from there. The browser's hooks download one, and let the player pick
+    // one. `done` gets the file's bytes, or why there are none.
+    struct Offered {
+        bool ok = false;
+        std::string where;  // a place the player can look at
+        std::string reason; // why, when not ok
+    };
+    Offered offerFile(const std::string& name, const std::string& bytes);
+    void setFileOfferHook(std::function<Offered(const std::string&, const std::string&)> hook) {
+        offer_ = std::move(hook);
+    }
+    void pickFile(const std::string& name, std::function<void(files::ReadResult)> done);
+    void
+    setFilePickHook(std::function<void(const std::string&, std::function<void(files::ReadResult)>)> hook) {
+        pick_ = std::move(hook);
+    }
+    std::filesystem::path copiesDir() const;
+
     // Opens a store or web address. Without an opener (tests, headless), the address is
     // only recorded.
     void openURL(const std::string& url);
@@ -62,6 +85,8 @@ private:
     std::function<Claim()> claim_;
     std::function<void(std::function<void()>)> takeOver_;
     files::FileLock instanceLock_;
+    std::function<Offered(const std::string&, const std::string&)> offer_;
+    std::function<void(const std::string&, std::function<void(files::ReadResult)>)> pick_;
     std::vector<std::string> opened_;
 };
 

@@ -18,6 +18,9 @@ namespace {
 
 Runtime* pageRuntime = nullptr;
 std::function<void()> takenOver;
+std::function<void(files::ReadResult)> picked;
+// A copy is a small file: the same limit as the record's.
+constexpr int kMaxPicked = 4 << 20;
 
 void systemEvent(const std::string& type, Fields fields = {}) {
     if (!pageRuntime) return;
@@ -45,6 +48,24 @@ EMSCRIPTEN_KEEPALIVE void peaDocumentsTakenAway() {
 EMSCRIPTEN_KEEPALIVE void peaDocumentsTakenOver() {
     if (auto done = std::exchange(takenOver, nullptr)) done();
 }
+
+// The file the player picked (its bytes); `bytes` null: cancelled (size 0) or too large (-1).
+EMSCRIPTEN_KEEPALIVE void peaFilePicked(const char* bytes, int size) {
+    auto done = std::exchange(picked, nullptr);
+    if (!done) return;
+    files::ReadResult r;
+    if (!bytes && size == 0) {
+        r.status = files::ReadStatus::Missing;
+        r.reason = "cancelled";
+    } else if (!bytes || size > kMaxPicked) {
+        r.status = files::ReadStatus::TooLarge;
+        r.reason = "larger than " + std::to_string(kMaxPicked) + " bytes";
+    } else {
+        r.status = files::ReadStatus::Ok;
+        r.bytes.assign(bytes, static_cast<std::size_t>(size));
+    }
+    done(std::move(r));
+}
 }
 
 void installPageStorage(Runtime& runtime) {
@@ -56,6 +77,20 @@ void installPageStorage(Runtime& runtime) {
         return inUse == 1   ? Platform::Claim::InUse
                : inUse == 0 ? Platform::Claim::Own
                             : Platform::Claim::Unknown;
+    });
+    // The player's copies: a download, and a file the player picks.
+    p.setFileOfferHook([](const std::string& name, const std::string& bytes) {
+        const int ok = EM_ASM_INT(
+            {
+                return Module.peaOfferFile ? Module.peaOfferFile(UTF8ToString($0), HEAPU8.slice($1, $1 + $2))
+                                           : 0;
+            },
+            name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        return Platform::Offered{ok != 0, "your downloads, as " + name, ok ? "" : "the page cannot download"};
+    });
+    p.setFilePickHook([](const std::string&, std::function<void(files::ReadResult)> done) {
+        picked = std::move(done);
+        EM_ASM(if (Module.peaPickFile) Module.peaPickFile(); else Module._peaFilePicked(0, 0););
     });
     p.setTakeOverHook([](std::function<void()> done) {
         takenOver = std::move(done);
