@@ -121,6 +121,11 @@ Module.peaDataDir = Module.peaDataDir || '/persistent';
       writing = false;
       if (err) {
         report(err);
+        // The next try opens the store afresh: a connection that failed once may stay broken.
+        Object.keys(IDBFS.dbs).forEach(function (name) {
+          try { IDBFS.dbs[name].close(); } catch (e) {}
+          delete IDBFS.dbs[name];
+        });
         retryLater();
       } else {
         if (failing) log('SAVED DATA WRITTEN TO THE BROWSER AGAIN');

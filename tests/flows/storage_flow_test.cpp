@@ -1,6 +1,7 @@
 // Progress on a disk that takes no more writes (full, or read-only): the game plays on from the
 // session's record, tells the player once in its own look, and saves everything once it can.
 #include "FlowFixture.hpp"
+#include "fileSizeLimit.hpp"
 
 #include "config/sharedGeometry.hpp"
 #include "gameplay/winMenu.hpp"
@@ -24,32 +25,11 @@
 #include <sys/resource.h>
 
 using namespace game;
+using testing_support::FileSizeLimit;
 using testing_support::FlowFixture;
 namespace fs = std::filesystem;
 
-namespace {
-
-// Writes beyond `bytes` fail with EFBIG, as a full disk fails with ENOSPC, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
-
-} // namespace
+namespace {} // namespace
 
 class StorageFlow : public FlowFixture {
 protected:

@@ -1,6 +1,7 @@
 // The player record against a hostile disk: deep, huge, unreadable and odd files, folders
 // that refuse writes, and levels stored in odd ways.
 #include "GameFixture.hpp"
+#include "fileSizeLimit.hpp"
 
 #include "main/globals.hpp"
 #include "utility/fileParsing.hpp"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace game;
+using testing_support::FileSizeLimit;
 using testing_support::GameFixture;
 namespace fs = std::filesystem;
 
@@ -65,26 +67,6 @@ private:
 #define SKIP_WITHOUT_RIGHTS(guard)                                                                           \
     if (!(guard).ok())                                                                                       \
     GTEST_SKIP() << "running as root and cannot drop to an unprivileged user: file modes do not bind"
-
-// Writes beyond `bytes` fail with EFBIG (as a full disk fails with ENOSPC) while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
 
 // A record at this level with the first `prizes` prizes owned, as the game writes it.
 std::string recordText(int level, int prizes) {

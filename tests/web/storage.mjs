@@ -4,7 +4,9 @@
 //     game's look, and once the quota is back the write is tried again and lands;
 //  2. two tabs: the second finds the record in use and says so; taking over moves the record to
 //     it with every win the first tab made, and the first is told and writes no more;
-//  3. the site's data cleared while the page runs: the next save lands in a new store.
+//  3. the site's data cleared while the page runs: the next save lands in a new store;
+//  4. "Export progress" downloads the record, and "Import progress" with that file in a fresh
+//     browser gives the same record; a file that is no record is refused and changes nothing.
 //
 //   node storage.mjs --page DIR --input FILE --seed N --frames N --record FILE
 // (the recorded bot turn of run.sh, and the player record it leaves)
@@ -103,19 +105,21 @@ async function readRecord(page) {
 }
 async function readStored(page) {
   return page.evaluate(() => new Promise((resolve) => {
+    // Looking must not make the store: a store not there yet is left so (its making aborted),
+    // and the connection is closed at once, so that it never holds up the page's own.
     const open = indexedDB.open('/persistent');
+    open.onupgradeneeded = () => open.transaction.abort();
     open.onerror = () => resolve(null);
     open.onsuccess = () => {
+      const db = open.result;
       try {
-        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/userShopData.json');
-        get.onsuccess = () => {
-          open.result.close();
-          resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-        };
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/userShopData.json');
+        get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
         get.onerror = () => resolve(null);
       } catch (e) {
         resolve(null);
       }
+      db.close();
     };
   }));
 }
@@ -153,6 +157,7 @@ try {
     await page.evaluate(() => Module.peaPersist());
     const again = await until(async () => (await readStored(page)) === record);
     check(again, 'after the site data is cleared while the page runs, the next save is stored');
+    if (!again) console.log(consoleLines.filter((l) => /^quota: (SAVED|BROWSER|PAGE)/.test(l)).join('\n'));
     await context.close();
   }
 
@@ -185,6 +190,61 @@ try {
     await sleep(500);
     check(await readStored(second) === won, 'no win is lost: the store still holds the first tab\'s win');
     await context.close();
+  }
+
+  // 4. The player's own copy, out of one browser and into another.
+  {
+    const tapAt = async (page, n) => {
+      const r = await page.locator('#canvas').boundingBox();
+      const x = (n.bounds.xMin + n.bounds.xMax) / 2, y = (n.bounds.yMin + n.bounds.yMax) / 2;
+      await page.mouse.click(r.x + (x * r.width) / 768, r.y + (y * r.height) / 1136, {delay: 60});
+    };
+    const named = (s, name) => find(s.view, (n) => n.name === name);
+    const openGallery = async (page) => {
+      const menu = await waitFor(page, 'the menu', (t) => menuUp(t) && t.view.x === 0 && named(t, 'button_gallery'));
+      await tapAt(page, named(menu, 'button_gallery'));
+      return waitFor(page, 'the gallery', (t) => named(t, 'import_progress_hit'));
+    };
+    const context = await browser();
+    const page = await tab(context, 'export');
+    await page.goto(`${base}?seed=${opts.seed}&input=test-input.txt&frames=${opts.frames}`);
+    await waitFor(page, 'the turn played', (t) => t.frame >= Number(opts.frames), 60000 + Number(opts.frames) * 100);
+    await page.goto(base);
+    let g = await openGallery(page);
+    const download = page.waitForEvent('download', {timeout: 10000});
+    await tapAt(page, named(g, 'export_progress_hit'));
+    const file = path.join(served, 'exported.json');
+    await (await download).saveAs(file); // the browser's own copy goes with its context
+    const exported = fs.readFileSync(file, 'utf8');
+    const won = await readRecord(page);
+    check(exported === won && (await download).suggestedFilename() === 'prize-egg-arcade-progress.json',
+          `"Export progress" downloads the record (${exported.length} bytes)`);
+    await context.close();
+
+    const fresh = await browser();
+    const other = await tab(fresh, 'import');
+    await other.goto(base);
+    const pick = async (files) => {
+      g = await scene(other);
+      if (!named(g, 'import_progress_hit')) g = await openGallery(other);
+      const chooser = other.waitForEvent('filechooser', {timeout: 10000});
+      await tapAt(other, named(g, 'import_progress_hit'));
+      await (await chooser).setFiles(files);
+    };
+    const before = await until(async () => readRecord(other));
+    const hostile = path.join(served, 'hostile.json');
+    fs.writeFileSync(hostile, '[' .repeat(100000));
+    await pick(hostile);
+    const refused = await waitFor(other, 'the refusal', (t) => card(t, 'import_refused') || card(t, 'imported'));
+    check(card(refused, 'import_refused') && (await readRecord(other)) === before,
+          `a file that is no record is refused and changes nothing ("${cardText(card(refused, 'import_refused'))}")`);
+    await tapCardButton(other, card(refused, 'import_refused'));
+    await waitFor(other, 'the card closed', (t) => !card(t, 'import_refused'));
+    await pick(file);
+    await waitFor(other, 'the import', (t) => card(t, 'imported') || card(t, 'import_refused'));
+    check((await readRecord(other)) === won, '"Import progress" in a fresh browser gives the same record');
+    check(await until(async () => (await readStored(other)) === won), 'the imported record is stored');
+    await fresh.close();
   }
 } catch (e) {
   check(false, e.message);
