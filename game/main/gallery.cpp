@@ -7,6 +7,7 @@
 #include "utility/fileParsing.hpp"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace game {
@@ -73,16 +74,19 @@ engine::ImageRef arrow(const char* file, const char* name, double x, int step) {
     return img;
 }
 
-// "Export progress" and "Import progress", above the frame's top left: each dispatches its
-// event (answered by the storage notices) after its click.
+// "Export progress" and "Import progress", above the frame at its two ends (the backdrop
+// between them still closes the gallery): each dispatches its event (answered by the storage
+// notices) after its click.
 void copyButtons() {
-    double x = -300;
-    for (const auto& [text, event] : {std::pair{"EXPORT PROGRESS", "export_progress_hit"},
-                                      std::pair{"IMPORT PROGRESS", "import_progress_hit"}}) {
-        auto label = factory::forgeShadowText(text, "main", 26);
+    constexpr double kInset = 24, kY = 30;
+    for (const auto& [text, event, left] : {std::tuple{"EXPORT PROGRESS", "export_progress_hit", true},
+                                            std::tuple{"IMPORT PROGRESS", "import_progress_hit", false}}) {
+        auto label = factory::forgeShadowText(text, "main", 24);
         label->name = event;
-        label->setPosition(x + label->contentBounds().width() / 2, 30 - geometry::kGalleryOrigin.y);
-        x += label->contentBounds().width() + 30;
+        const double half = label->contentBounds().width() / 2;
+        label->setPosition((left ? kInset + half : geometry::kDesignWidth - kInset - half) -
+                               geometry::kGalleryOrigin.x,
+                           kY - geometry::kGalleryOrigin.y);
         label->addEventListener("tap", engine::makeHandler([name = std::string(event)](const engine::Event&) {
                                     dispatch("button_sound");
                                     dispatch(name);
