@@ -35,6 +35,14 @@ public:
     }
     void setDocumentsWrittenHook(std::function<void()> hook) { documentsWritten_ = std::move(hook); }
 
+    // Whether the resources a scene shows are in. Where they arrive after start-up (the
+    // browser fetches them in packages behind the first screen, as a phone's store may deliver
+    // asset packs), the hook tells; elsewhere every resource is on disk and this is true.
+    bool sceneResourcesReady(const std::string& scene) const { return !sceneReady_ || sceneReady_(scene); }
+    void setSceneResourcesCheck(std::function<bool(const std::string&)> ready) {
+        sceneReady_ = std::move(ready);
+    }
+
     // Opens a store or web address. Without an opener (tests, headless), the address is
     // only recorded.
     void openURL(const std::string& url);
@@ -46,6 +54,7 @@ private:
     bool statusBarHidden_ = false, busy_ = false;
     std::function<bool(const std::string&)> opener_;
     std::function<void()> documentsWritten_;
+    std::function<bool(const std::string&)> sceneReady_;
     std::vector<std::string> opened_;
 };
 
