@@ -10,7 +10,8 @@
   compiles as it arrives only with that type).
 - "Cache-Control": files whose names carry a digest (NAME.0123456789.EXT) never change and are
   kept for a year; the page, the service worker and the manifest are checked every time.
-It prints "Serving on port N" once it listens.
+It prints "Serving on port N" once it listens; with PEA_SERVE_LOG set, a line per file sent
+("SENT PATH BYTES ENCODING") on standard error.
 """
 import argparse
 import http.server
@@ -82,11 +83,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Cache-Control", "no-cache")
         self.send_header("Content-Length", str(size))
         self.end_headers()
+        if os.environ.get("PEA_SERVE_LOG"):
+            # What was sent, for the figures: path, body bytes, encoding.
+            print(f"SENT {self.path.split('?', 1)[0]} {size} {encoding or 'identity'}", file=sys.stderr, flush=True)
         return f
 
     def log_message(self, format, *args):
-        if os.environ.get("PEA_SERVE_LOG"):
-            super().log_message(format, *args)
+        pass
 
 
 def main():
