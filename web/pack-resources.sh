@@ -59,7 +59,7 @@ find "$dest" -name '*.png' ! -name '*.orig.png' -print0 |
   xargs -0 -P "$jobs" -n 16 pngquant --force --ext .png --skip-if-larger --quality 85-100 --speed 3 || true
 # Lossless WebP of the quantised pixels where it is smaller. A picture full of soft gradients
 # (a motion blur, a shaded table) compresses badly without loss: there lossy WebP at quality 95
-# (the alpha kept exact) is taken when it is under 70% of the lossless size and its PSNR against
+# (the alpha kept exact) is taken when it is smaller still and its PSNR against
 # the picture (red, green and blue) is at least 42 dB: closer to the drawn picture than the
 # 256-colour palette above comes, and well past what an eye tells apart. -exact keeps the colour
 # under transparent pixels, which filtering at an edge may sample.
@@ -79,7 +79,7 @@ to_webp() {
     fi
     psnr=$(cwebp -q 95 -m 6 -alpha_q 100 -exact -metadata none -print_psnr "$orig" -o "$f.lossy" 2>&1 |
       sed -n 's/.*Total: *\([0-9.]*\).*/\1/p' | head -1)
-    if [[ -n $psnr ]] && (($(stat -c %s "$f.lossy") * 10 < $(stat -c %s "$f") * 7)) &&
+    if [[ -n $psnr ]] && (($(stat -c %s "$f.lossy") < $(stat -c %s "$f"))) &&
       awk -v p="$psnr" 'BEGIN { exit !(p >= 42) }'; then
       mv "$f.lossy" "$f"
     else

@@ -61,7 +61,7 @@ const launch = (dir) => chromium.launchPersistentContext(dir, {
 // the game the bytes sent before its first frame and in all (the games' package behind the
 // menu and the service worker's copy included), as served.
 const runs = Number(opts.runs || 7);
-const load = {game: [], floor: [], bytesBeforeFirstScene: [], bytesInAll: []};
+const load = {game: [], floor: [], bytesBeforeFirstScene: [], bytesInAll: [], steps: {}};
 for (let i = 0; i < runs; ++i) {
   for (const which of opts.floor ? ['game', 'floor'] : ['game']) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-web-first-visit-'));
@@ -72,13 +72,17 @@ for (let i = 0; i < runs; ++i) {
     await p.waitForFunction(() => window.peaStartedAt !== undefined, null, {timeout: 60000});
     load[which].push(await p.evaluate(() => window.peaStartedAt));
     if (which === 'game') {
-      const before = sent.length;
+      const t = await p.evaluate(() => window.peaTimes);
+      for (const k of ['fetched', 'packagesMounted', 'programLoaded', 'preRun', 'runtime', 'firstFrame'])
+        (load.steps[k] = load.steps[k] || []).push(t[k]);
       await p.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 60000})
           .catch(() => {});
       await p.waitForFunction(() => window.peaPackagesIn === true, null, {timeout: 60000}).catch(() => {});
       await sleep(500);
       const sum = (xs) => xs.reduce((t, x) => t + x.bytes, 0);
-      load.bytesBeforeFirstScene.push(sum(sent.slice(from, before)));
+      const visit = sent.slice(from);
+      const early = new Set(['/', ...t.fetchedBeforeStart]);
+      load.bytesBeforeFirstScene.push(sum(visit.filter((x) => early.has(x.path) && early.delete(x.path))));
       load.bytesInAll.push(sum(sent.slice(from)));
       if (i === 0) load.sentOnFirstVisit = sent.slice(from).map((x) => `${x.path} ${x.bytes} ${x.encoding}`);
     }
@@ -92,6 +96,10 @@ const figures = {
     ratio: load.floor.length ? +(median(load.game) / median(load.floor)).toFixed(2) : null, runs,
     game: load.game.map((x) => +x.toFixed(1)), floor: load.floor.map((x) => +x.toFixed(1)),
   },
+  // The game's start, step by step (medians, ms from the navigation's start): the program and
+  // the first package fetched, the package mounted, the program's script run, the storage read
+  // (preRun), the program compiled and instantiated (runtime), the first frame.
+  startSteps: Object.fromEntries(Object.entries(load.steps).map(([k, v]) => [k, +median(v).toFixed(1)])),
   bytesBeforeFirstSceneMedian: median(load.bytesBeforeFirstScene),
   bytesInAllMedian: median(load.bytesInAll),
   sentOnFirstVisit: load.sentOnFirstVisit,
