@@ -16,7 +16,9 @@
 set -euo pipefail
 src="$1"
 dest="$2"
-for tool in pngquant cwebp pyftsubset; do
+here="$(cd "$(dirname "$0")" && pwd)"
+export here
+for tool in pngquant cwebp dwebp pyftsubset; do
   if ! command -v "$tool" >/dev/null; then
     echo "pack-resources.sh: $tool is missing (Debian packages pngquant, webp, fonttools)" >&2
     exit 1
@@ -59,33 +61,31 @@ find "$dest" -name '*.png' ! -name '*.orig.png' -print0 |
   xargs -0 -P "$jobs" -n 16 pngquant --force --ext .png --skip-if-larger --quality 85-100 --speed 3 || true
 # Lossless WebP of the quantised pixels where it is smaller. A picture full of soft gradients
 # (a motion blur, a shaded table) compresses badly without loss: there lossy WebP at quality 95
-# (the alpha kept exact) is taken when it is smaller still and its PSNR against
-# the picture (red, green and blue) is at least 42 dB: closer to the drawn picture than the
-# 256-colour palette above comes, and well past what an eye tells apart. -exact keeps the colour
-# under transparent pixels, which filtering at an edge may sample.
+# (the alpha kept exact) is taken when it is smaller still and, decoded as the game decodes it,
+# within 40 dB PSNR of the drawn picture in what it shows (colour times alpha, and alpha;
+# web/psnr.py): past what an eye tells apart on such pictures. -exact keeps the colour under transparent pixels, which
+# filtering at an edge may sample.
 to_webp() {
   for f in "$@"; do
+    orig="$f.orig.png"
     if ! cwebp -quiet -lossless -exact -z 6 -metadata none "$f" -o "$f.webp"; then
       echo "pack-resources.sh: cwebp failed on $f (kept as PNG)" >&2
-      rm -f "$f.webp"
+      rm -f "$f.webp" "$orig"
       continue
     fi
     if (($(stat -c %s "$f.webp") < $(stat -c %s "$f"))); then mv "$f.webp" "$f"; else rm "$f.webp"; fi
-    orig="$f.orig.png"
     # Small pictures have little to gain.
-    if ! [[ -f $orig ]] || (($(stat -c %s "$f") < 16384)); then
+    if (($(stat -c %s "$f") < 16384)); then
       rm -f "$orig"
       continue
     fi
-    psnr=$(cwebp -q 95 -m 6 -alpha_q 100 -exact -metadata none -print_psnr "$orig" -o "$f.lossy" 2>&1 |
-      sed -n 's/.*Total: *\([0-9.]*\).*/\1/p' | head -1)
-    if [[ -n $psnr ]] && (($(stat -c %s "$f.lossy") < $(stat -c %s "$f"))) &&
-      awk -v p="$psnr" 'BEGIN { exit !(p >= 42) }'; then
+    if cwebp -quiet -q 95 -m 6 -alpha_q 100 -exact -metadata none "$orig" -o "$f.lossy" &&
+      (($(stat -c %s "$f.lossy") < $(stat -c %s "$f"))) && dwebp -quiet "$f.lossy" -o "$f.decoded.png" &&
+      psnr=$(python3 "$here/psnr.py" "$orig" "$f.decoded.png") &&
+      awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p >= 40) }'; then
       mv "$f.lossy" "$f"
-    else
-      rm -f "$f.lossy"
     fi
-    rm -f "$orig"
+    rm -f "$f.lossy" "$f.decoded.png" "$orig"
   done
 }
 export -f to_webp
