@@ -54,6 +54,9 @@ fi
 # pictures), fonttools (the fonts' subsets) and brotli (the compressed copies).
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+# Another install running beside this one (apt, unattended upgrades) holds the package
+# manager's lock: wait for it, up to ten minutes, rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
 missing=()
 dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q 'install ok installed' || missing+=(emscripten)
 command -v node >/dev/null || missing+=(nodejs)
@@ -65,8 +68,8 @@ command -v brotli >/dev/null || missing+=(brotli)
 if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
