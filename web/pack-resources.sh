@@ -38,6 +38,7 @@ menu_files=(
   images/buttons/logo.png images/buttons/more_games.png images/buttons/music_on.png
   images/buttons/music_off.png images/buttons/sound.png images/buttons/sound_off.png
   images/buttons/demo_button.png images/buttons/pageleft.png images/buttons/pageright.png
+  images/buttons/galleryclose.png
   sound/music_background.mp3 sound/button.mp3 sound/button_click.wav sound/Tap.mp3)
 (
   cd "$dest/menu/assets"

@@ -241,8 +241,16 @@ try {
       await page.goto(`http://127.0.0.1:${own.port}/?seed=${opts.seed}`);
       let menu = await waitFor('the menu from the first package alone', settled('scene_menu'));
       await waitFor('a fetch of the games\' package to fail', () => linesSince(from, 'PACKAGE NOT FETCHED').length > 0);
+      // The gallery opens from the menu: its pictures are in the first package too.
+      await hands.touch.tap(await toPage(...Object.values(centre(named(menu, 'button_gallery')))));
+      await sleep(1500);
+      if (opts.shots) await page.screenshot({path: path.join(opts.shots, 'web_gallery_first_package.png')});
+      const open = await waitFor('the gallery', (t) => named(t, 'gallery') && named(t, 'close'), 10000);
+      await hands.touch.tap(await toPage(...Object.values(centre(named(open, 'close')))));
+      menu = await waitFor('the menu again', (t) => settled('scene_menu')(t) && !named(t, 'gallery'), 10000);
       check(linesSince(from, 'NOT FOUND').length === 0,
-            `the menu needs nothing from the games' package (${linesSince(from, 'NOT FOUND').join('; ') || 'no missing file'})`);
+            `the menu and the gallery need nothing from the games' package (${
+                linesSince(from, 'NOT FOUND').join('; ') || 'no missing file'})`);
       await hands.touch.tap(await toPage(...Object.values(centre(named(menu, 'button_play')))));
       await sleep(1500);
       const held = await scene();
