@@ -4,9 +4,9 @@
 #
 #   scripts/deps.sh TARGET        TARGET: wasm (emscripten, emcmake) or mingw (64-bit Windows)
 #
-# Libraries: SDL2, SDL2_image (PNG and JPEG through stb_image; WebP through libwebp for wasm), SDL2_ttf (with HarfBuzz, as the
-# Debian build the desktop game links), SDL2_mixer (MP3 through dr_mp3, WAV), FreeType,
-# HarfBuzz and Box2D, and the header-only nlohmann_json. The cache is keyed by the source
+# Libraries: SDL2, SDL2_image (PNG and JPEG through stb_image; for wasm also WebP, through
+# libwebp), SDL2_ttf (with HarfBuzz, as the Debian build the desktop game links), SDL2_mixer
+# (MP3 through dr_mp3, WAV), FreeType, HarfBuzz and Box2D, and the header-only nlohmann_json. The cache is keyed by the source
 # versions, the toolchain's version and a recipe number (bump `recipe` below when the options
 # change), so a second run only checks and prints; a changed recipe or toolchain builds afresh
 # into a new folder. Progress goes to stderr; stdout is the prefix alone:
