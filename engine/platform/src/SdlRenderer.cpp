@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::platform {
 
@@ -14,18 +15,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* pixels, std::filesys
                          std::shared_ptr<FontLibrary> fonts, double contentWidth, double contentHeight)
     : target_(target), contentWidth_(contentWidth), contentHeight_(contentHeight),
       cache_(std::move(resourceDir), std::move(fonts)) {
+    attach(target, pixels);
+}
+
+void SdlRenderer::attach(SDL_Renderer* target, SDL_Surface* pixels) {
+    target_ = target;
     soft_.setTarget(soft::view(pixels));
-    cache_.setTarget(target_, soft_.active());
+    swapRedBlue_ = soft_.active() && soft::redBlueSwapped(pixels->format->format);
+    cache_.setTarget(target_, !soft_.active() ? 0
+                              : swapRedBlue_  ? SDL_PIXELFORMAT_ABGR8888
+                                              : SDL_PIXELFORMAT_ARGB8888);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::retarget(SDL_Renderer* target, SDL_Surface* pixels) {
-    target_ = target;
-    soft_.setTarget(soft::view(pixels));
-    cache_.setTarget(target_, soft_.active());
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    attach(target, pixels);
     cache_.dropSized();
     invalidate();
 }
@@ -134,9 +140,9 @@ void SdlRenderer::renderPixels(const Group& stage) {
     drawObject(stage, Affine{}, 1.0);
     measuring_ = false;
 
-    const Uint32 clear = static_cast<Uint32>(channel(clearColor.a)) << 24 |
-                         static_cast<Uint32>(channel(clearColor.r)) << 16 |
-                         static_cast<Uint32>(channel(clearColor.g)) << 8 | channel(clearColor.b);
+    SDL_Color c{channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), channel(clearColor.a)};
+    if (swapRedBlue_) std::swap(c.r, c.b);
+    const Uint32 clear = argbOf(c);
     const SDL_Rect whole{0, 0, outW_, outH_};
     const bool partial = redrawChangesOnly && !physicsOverlay && damage_.comparable(outW_, outH_, clear);
     const bool parts = partial && damage_.changedRects(outW_, outH_, drawnRects_);
@@ -218,10 +224,14 @@ void SdlRenderer::quad(Picture* pic, const Affine& m, const Bounds& r, const Col
         if (measured_) damage_.measure(*measured_, pic, s, r, col, outW_, outH_);
         return;
     }
-    if (drawsPixels())
-        soft_.quad(cache_, pic, s, r, col);
-    else
+    if (!drawsPixels()) {
         sdlDraw::quad(target_, pic, s, r, col);
+        return;
+    }
+    // The software drawing takes colours by their channels' places in the target's pixels.
+    SDL_Color placed = col;
+    if (swapRedBlue_) std::swap(placed.r, placed.b);
+    soft_.quad(cache_, pic, s, r, placed);
 }
 
 void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {

@@ -33,7 +33,8 @@ namespace engine::platform {
 
 // How the window draws. Auto: through the GPU when SDL's accelerated renderer runs on one;
 // when there is none, or its OpenGL renderer is a software rasterizer (llvmpipe, softpipe,
-// swrast), the engine's own software path draws the frame and the window only shows it.
+// swrast; in the browser, WebGL's unmasked renderer, such as SwiftShader), the engine's own
+// software path draws the frame and the window only shows it.
 enum class DrawPath { Auto, Gpu, Software };
 
 struct WindowOptions {
@@ -71,8 +72,9 @@ public:
     // How a frame reaches the window: SDL's renderer draws it (GPU); the engine draws it into
     // memory shown as one texture through SDL's renderer (Texture); the engine draws it
     // straight into the window's own surface, shown without OpenGL (Surface: X shared memory
-    // on X11).
-    enum class Present { Gpu, Texture, Surface };
+    // on X11); in the browser, the engine draws into a frame of its own in the canvas's byte
+    // order and puts what changed on the page's 2D canvas (Canvas: putImageData).
+    enum class Present { Gpu, Texture, Surface, Canvas };
 
     // Opens the window, or returns nullptr after a console line (and says why in `error`).
     static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
@@ -118,6 +120,7 @@ private:
     // the texture that shows it.
     bool attachSurface();
     bool makeTextureFrame();
+    bool attachCanvas();
     void show();
     void fillBars(SDL_Surface* s) const;
 
@@ -138,6 +141,7 @@ private:
     Texture frameTexture_;
     std::unique_ptr<SdlRenderer> renderer_;
     int outW_ = 0, outH_ = 0, pointW_ = 0, pointH_ = 0;
+    int canvasW_ = 0, canvasH_ = 0;
     SDL_Rect viewPixels_{0, 0, 0, 0};
     ViewInWindow view_;
     bool showAll_ = true;
@@ -146,6 +150,10 @@ private:
     bool coversDisplay_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
 };
+
+// Whether an OpenGL or WebGL renderer string names a software rasterizer (llvmpipe, SwiftShader
+// under ANGLE...), which draws slower than the engine's own software path.
+bool isSoftwareRasterizer(const std::string& renderer);
 
 // Whether a window manager looks after the window. Full screen is a window manager's state: on
 // a bare X server SDL's request changes SDL's idea of the window's size but not the window, so
