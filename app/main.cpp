@@ -279,13 +279,9 @@ std::optional<Options> parse(int argc, char** argv) {
 }
 
 #if defined(__EMSCRIPTEN__)
-// The page's hooks: the running game's scene as JSON (the --dump format), for the page and
-// its tests to read, and the step the browser's animation callback drives.
+// The page's hook: the running game's scene as JSON (the --dump format), for the page and
+// its tests to read.
 engine::Runtime* pageRuntime = nullptr;
-
-void pageStep(void* loop) {
-    if (!static_cast<platform::WindowLoop*>(loop)->step()) emscripten_cancel_main_loop();
-}
 #endif
 
 fs::path defaultDataDir() {
@@ -484,7 +480,7 @@ int main(int argc, char** argv) {
                 EM_ASM(if (Module.peaStarted) Module.peaStarted(););
             };
             platform::WindowLoop loop(runtime, *window, mapper, lo);
-            emscripten_set_main_loop_arg(&pageStep, &loop, 0, 1);
+            platform::runInPage(loop);
 #else
             platform::runWindowed(runtime, *window, mapper, lo);
             if (!platform::saveWindowPlacement(windowFile, window->placement()))

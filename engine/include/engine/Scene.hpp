@@ -60,6 +60,8 @@ public:
     const std::string& currentSceneName() const { return currentName_; }
     Scene* currentScene() const { return current_.get(); }
     bool inTransition() const { return transition_.has_value(); }
+    // Whether a change has been asked for and not carried out yet.
+    bool changePending() const { return pending_.has_value(); }
 
     bool recycleOnSceneChange = true;
 

@@ -65,6 +65,19 @@ EM_JS(void, peaPutCanvasRect, (const void* pixels, int pitch, int x, int y, int 
     ctx.putImageData(img, atX + x, atY + y);
 });
 
+// Wakes the paused main loop at the page's first input event, or after pollMs.
+EM_JS(void, peaWakeLater, (int pollMs), {
+    var events = ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'wheel', 'focus', 'visibilitychange', 'resize'];
+    var timer = 0;
+    function wake() {
+        events.forEach(function(e) { window.removeEventListener(e, wake, true); });
+        clearTimeout(timer);
+        Browser.mainLoop.resume();
+    }
+    events.forEach(function(e) { window.addEventListener(e, wake, true); });
+    timer = setTimeout(wake, pollMs);
+});
+
 // Fills the page's canvas with one colour (the bars around the view).
 EM_JS(void, peaFillCanvas, (int r, int g, int b), {
     var canvas = Module['canvas'];
@@ -585,6 +598,7 @@ double WindowLoop::nowMs() const {
 double WindowLoop::msToNextFrame() const {
     if (!running_) return 0;
     if (suspended_) return kSuspendedPollMs;
+    if (resting_) return kRestingPollMs;
     return std::max(0.0, next_ - nowMs());
 }
 
@@ -646,9 +660,20 @@ void WindowLoop::showBusyCursor() {
 bool WindowLoop::step() {
     if (!running_) return false;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    bool events = false;
+    while (SDL_PollEvent(&e)) {
         handle(e);
+        events = true;
+    }
     if (!running_ || suspended_) return running_;
+    if (resting_) {
+        // Something outside the events (the page's own code) may have let the game go on.
+        if (!events && runtime_.standingStill()) return true;
+        // Woken: the frames due start now, the time at rest is let go.
+        resting_ = false;
+        quietDraws_ = 0;
+        next_ = nowMs();
+    }
     window_.sync();
 
     const double t = nowMs();
@@ -667,12 +692,44 @@ bool WindowLoop::step() {
     runtime_.draw();
     if (options_.afterDraw) options_.afterDraw(nowMs());
     showBusyCursor();
+    const std::uint64_t drawn = window_.renderer().framesDrawn();
+    quietDraws_ = drawn == drawnBefore_ ? quietDraws_ + 1 : 0;
+    drawnBefore_ = drawn;
+    resting_ = quietDraws_ >= kQuietDrawsToRest && runtime_.standingStill();
     return running_;
 }
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+void pageStep(void* p) {
+    auto* loop = static_cast<WindowLoop*>(p);
+    if (!loop->step()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (loop->resting()) {
+        // No animation frames while nothing moves: the page's input, or a look now and then.
+        emscripten_pause_main_loop();
+        peaWakeLater(static_cast<int>(WindowLoop::kRestingPollMs));
+    }
+}
+
+} // namespace
+
+void runInPage(WindowLoop& loop) {
+    emscripten_set_main_loop_arg(&pageStep, &loop, 0, 1);
+}
+#endif
 
 long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options) {
     WindowLoop loop(runtime, window, input, options);
     while (loop.step()) {
+        if (loop.resting()) {
+            // Nothing to run until an event comes.
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(WindowLoop::kRestingPollMs));
+            continue;
+        }
         // Whole milliseconds waiting for events, the rest of the wait asleep: no polling.
         const double wait = loop.msToNextFrame();
         if (wait >= 1 && SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1) continue;

@@ -22,6 +22,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -173,6 +174,12 @@ struct LoopOptions {
 // events, runs the frames that are due on the wall clock (at most a few to catch up, then the
 // lost time is let go, so a stall never turns into a burst of fast play) and draws once if it
 // ran any. The runtime's renderer must be the window's.
+//
+// The loop rests while the game stands still under a hold (Runtime::standingStill: a pause
+// popup, an interstitial, a window without focus, once their own movements are over) and its
+// last drawings showed nothing new: it runs no frames and draws nothing until an event comes
+// (a tap, a key, the focus coming back), and the time spent resting is let go as a
+// suspension's is.
 class WindowLoop {
 public:
     WindowLoop(Runtime& runtime, Window& window, InputMapper& input, LoopOptions options = {});
@@ -183,6 +190,8 @@ public:
     // One pass; false once the loop is over (the window closed, or the frame count reached).
     bool step();
     bool running() const { return running_; }
+    // Whether the loop rests (see above): until an event comes, step() runs no frames.
+    bool resting() const { return resting_; }
     // Wall-clock ms until the next frame is due (0 when one is due now); a long wait while the
     // application is suspended.
     double msToNextFrame() const;
@@ -192,6 +201,10 @@ public:
     static constexpr int kMaxCatchUp = 3;
     // How often a suspended application looks at its events.
     static constexpr double kSuspendedPollMs = 20;
+    // Drawings in a row that showed nothing new before the loop rests.
+    static constexpr int kQuietDrawsToRest = 3;
+    // How long a resting loop waits for an event at a time.
+    static constexpr double kRestingPollMs = 250;
 
 private:
     void handle(const SDL_Event& e);
@@ -207,9 +220,18 @@ private:
     Cursor arrow_, busyCursor_;
     bool busyShown_ = false;
     long frames_ = 0;
-    bool running_ = true, suspended_ = false;
+    bool running_ = true, suspended_ = false, resting_ = false;
+    int quietDraws_ = 0;
+    std::uint64_t drawnBefore_ = 0;
     double next_;
 };
+
+#if defined(__EMSCRIPTEN__)
+// Hands the loop to the browser's animation frames (each runs one step) and does not return:
+// the caller's stack stays as it is. A resting loop takes no animation frames at all; it wakes
+// at the page's first input event and looks at the game every kRestingPollMs meanwhile.
+void runInPage(WindowLoop& loop);
+#endif
 
 // Runs frames until the window is closed (or the frame count is reached), sleeping between
 // them until the next is due; an event wakes it early. The runtime's renderer must be the
