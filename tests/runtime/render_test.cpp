@@ -366,6 +366,36 @@ void ChangeTest::everyChange(bool partial) {
              blue->x -= 5;
          }},
         {"and on again", [&] { veil->rotation = 95; }},
+        // A change below it, away from it, render after render (the token pulsing beside the
+        // spinning wheel): what stands still under the turning one still comes from the
+        // underlay, and the change elsewhere is drawn as it is now.
+        {"and on while one below changes elsewhere",
+         [&] {
+             veil->rotation = 100;
+             img->alpha = 0.5;
+         }},
+        {"and on, the one below changing again",
+         [&] {
+             veil->rotation = 105;
+             img->alpha = 0.7;
+         }},
+        {"and on, and again",
+         [&] {
+             veil->rotation = 110;
+             img->alpha = 0.9;
+         }},
+        {"the one below moving under the turning one",
+         [&] {
+             veil->rotation = 115;
+             g->x -= 150;
+             g->y -= 250;
+         }},
+        {"and back",
+         [&] {
+             veil->rotation = 120;
+             g->x += 150;
+             g->y += 250;
+         }},
         {"a tint", [&] { red->setFillColor(0, 1, 0); }},
         {"a move of a fraction of a pixel", [&] { red->x += 1.5; }},
         {"a parent's move", [&] { g->x += 9; }},

@@ -150,24 +150,31 @@ void SdlRenderer::renderPixels(const Group& stage) {
     const std::vector<DrawItem>& items = damage_.items();
     const SoftwareDrawing::DrawOne drawOne = [this](const DrawItem& it) { drawItem(it); };
     // The objects under the first one that changed stood still: drawn once into the underlay,
-    // they come back from it by a copy (the map under its spinning wheel). Made when the same
-    // objects have stood still under changes on two renders in a row.
-    size_t base = 0;
-    if (parts) {
-        const size_t still = damage_.unchangedPrefix();
-        if (still > 0 && soft_.underlayReady() && damage_.underlayHolds(still)) {
-            base = still;
-        } else if (still > 0 && still == damage_.lastStill() &&
-                   soft_.makeUnderlay(still, clear, items, drawOne)) {
+    // they come back from it by a copy (the map under its spinning wheel). The largest part
+    // decides how many: those under the first change that touches it (a change elsewhere, such
+    // as the token pulsing beside the wheel, leaves it be). Made when the same objects have
+    // stood still under changes on two renders in a row; each part takes from it when it shows
+    // there what its objects show now.
+    bool underlay = false;
+    if (parts && !drawnRects_.empty()) {
+        const SDL_Rect& largest =
+            *std::max_element(drawnRects_.begin(), drawnRects_.end(),
+                              [](const SDL_Rect& a, const SDL_Rect& b) { return area(a) < area(b); });
+        const size_t still = damage_.unchangedPrefixIn(largest);
+        underlay = soft_.underlayReady() && damage_.underlayCount() > 0;
+        const bool serves = underlay && damage_.underlayCount() == still && damage_.underlayServes(largest);
+        if (still > 0 && !serves && still == damage_.lastStill() &&
+            soft_.makeUnderlay(still, clear, items, drawOne)) {
             damage_.underlayMade(still);
-            base = still;
+            underlay = true;
         }
         damage_.setStill(still);
     } else {
         damage_.setStill(0);
     }
     for (const SDL_Rect& r : drawnRects_)
-        soft_.drawRegion(r, clear, items, base, drawOne);
+        soft_.drawRegion(r, clear, items, underlay && damage_.underlayServes(r) ? damage_.underlayCount() : 0,
+                         drawOne);
     soft_.whole();
     if (physicsOverlay) sdlDraw::outlines(target_, physicsOverlay->debugOutlines(), view_.matrix);
     sweep();
