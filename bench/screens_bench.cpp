@@ -127,4 +127,27 @@ void BM_Screen_MapWheelSpinning_Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Screen_MapWheelSpinning_Frame)->Unit(benchmark::kMicrosecond);
 
+// The same with the game's own frame run each time, as in a window: the token pulses under the
+// wheel's overlay while the wheel turns (the wheel turned on by 7 degrees a frame).
+void BM_Screen_MapWheelSpinning_Played(benchmark::State& state) {
+    Screens s;
+    auto* menu = s.scene<game::scene_menu>();
+    if (!menu) return state.SkipWithError("no menu");
+    s.tap(menu->asset("button_play"));
+    s.rt->advance(1500);
+    auto* map = s.scene<game::scene_map>();
+    if (!map) return state.SkipWithError("no map");
+    s.tap(map->token());
+    s.rt->advance(600);
+    const engine::ObjectRef wheel = map->wheel();
+    s.target->renderer().redrawChangesOnly = true;
+    s.rt->draw();
+    for (auto _ : state) {
+        wheel->rotation += 7;
+        s.rt->frame();
+        s.rt->draw();
+    }
+}
+BENCHMARK(BM_Screen_MapWheelSpinning_Played)->Unit(benchmark::kMicrosecond);
+
 } // namespace
