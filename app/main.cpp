@@ -463,6 +463,8 @@ int main(int argc, char** argv) {
             platform::LoopOptions lo;
             lo.frames = opt->frames.value_or(0);
             lo.beforeFrame = queue;
+            // Scripted touches come due on the game clock, which stands still while resting.
+            lo.mayRest = !script;
             if (opt->reportFirstFrame)
                 lo.afterDraw = [reported = false](double) mutable {
                     if (reported) return;

@@ -695,7 +695,8 @@ bool WindowLoop::step() {
     const std::uint64_t drawn = window_.renderer().framesDrawn();
     quietDraws_ = drawn == drawnBefore_ ? quietDraws_ + 1 : 0;
     drawnBefore_ = drawn;
-    resting_ = quietDraws_ >= kQuietDrawsToRest && runtime_.standingStill();
+    resting_ = options_.mayRest && options_.frames <= 0 && quietDraws_ >= kQuietDrawsToRest &&
+               runtime_.standingStill();
     return running_;
 }
 

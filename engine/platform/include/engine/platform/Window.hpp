@@ -167,6 +167,10 @@ struct LoopOptions {
     std::function<void(double nowMs)> beforeFrame;
     // Runs after every drawing with the wall-clock time in ms (frame pacing measurements).
     std::function<void(double wallMs)> afterDraw;
+    // Whether the loop may rest while the game stands still (see WindowLoop). Off for runs
+    // that must see every frame: input scripted on the game clock waits for frames to come
+    // due, and a frame count for frames to run. A frame count turns it off by itself.
+    bool mayRest = true;
 };
 
 // The window's frame loop as a step, so that whoever owns the loop drives it: the desktop's
@@ -175,11 +179,11 @@ struct LoopOptions {
 // lost time is let go, so a stall never turns into a burst of fast play) and draws once if it
 // ran any. The runtime's renderer must be the window's.
 //
-// The loop rests while the game stands still under a hold (Runtime::standingStill: a pause
-// popup, an interstitial, a window without focus, once their own movements are over) and its
-// last drawings showed nothing new: it runs no frames and draws nothing until an event comes
-// (a tap, a key, the focus coming back), and the time spent resting is let go as a
-// suspension's is.
+// Unless told not to (LoopOptions::mayRest), the loop rests while the game stands still under
+// a hold (Runtime::standingStill: a pause popup, an interstitial, a window without focus, once
+// their own movements are over) and its last drawings showed nothing new: it runs no frames
+// and draws nothing until an event comes (a tap, a key, the focus coming back), and the time
+// spent resting is let go as a suspension's is.
 class WindowLoop {
 public:
     WindowLoop(Runtime& runtime, Window& window, InputMapper& input, LoopOptions options = {});
