@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace engine;
 namespace platform = engine::platform;
@@ -19,6 +20,24 @@ namespace {
 struct Tagged : Scene {
     Tagged() { tags = {"tagged"}; }
 };
+
+// A small window on SDL's dummy driver whatever the environment says (probing for a display
+// would load, and unload, libraries that only the sanitizers' leak check would notice), drawn
+// by the engine, attached to the runtime.
+std::unique_ptr<platform::Window> openWindow(Runtime& rt, const char* title) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::WindowOptions wo;
+    wo.title = title;
+    wo.width = 96;
+    wo.height = 142;
+    wo.contentWidth = rt.contentWidth();
+    wo.contentHeight = rt.contentHeight();
+    wo.drawPath = platform::DrawPath::Software;
+    wo.allowInvisibleDriver = true; // SDL's dummy driver, as in every test here
+    auto window = platform::Window::open(wo, testing_support::builtResources(), nullptr);
+    if (window) rt.setRenderer(&window->renderer());
+    return window;
+}
 
 void pushFocus(SDL_Window* window, Uint8 event) {
     SDL_Event e{};
@@ -31,21 +50,9 @@ void pushFocus(SDL_Window* window, Uint8 event) {
 } // namespace
 
 TEST(WindowLoop, FocusLossHoldsTheGameUntilTheFocusReturns) {
-    // The dummy driver whatever the environment says: probing for a display would load (and
-    // unload) libraries that only the sanitizers' leak check would notice.
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto rt = testing_support::makeRuntime();
-    platform::WindowOptions wo;
-    wo.title = "focus";
-    wo.width = 96;
-    wo.height = 142;
-    wo.contentWidth = rt->contentWidth();
-    wo.contentHeight = rt->contentHeight();
-    wo.drawPath = platform::DrawPath::Software;
-    wo.allowInvisibleDriver = true; // SDL's dummy driver, as in every test here
-    auto window = platform::Window::open(wo, testing_support::builtResources(), nullptr);
+    auto window = openWindow(*rt, "focus");
     ASSERT_TRUE(window) << SDL_GetError();
-    rt->setRenderer(&window->renderer());
     rt->scenes().registerScene("tagged", [] { return std::make_unique<Tagged>(); });
     rt->scenes().gotoScene("tagged");
     rt->frame();
@@ -86,19 +93,9 @@ bool stepUntil(platform::WindowLoop& loop, const std::function<bool()>& test) {
 } // namespace
 
 TEST(WindowLoop, AHeldGameThatStandsStillRestsUntilSomethingWakesIt) {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto rt = testing_support::makeRuntime();
-    platform::WindowOptions wo;
-    wo.title = "rest";
-    wo.width = 96;
-    wo.height = 142;
-    wo.contentWidth = rt->contentWidth();
-    wo.contentHeight = rt->contentHeight();
-    wo.drawPath = platform::DrawPath::Software;
-    wo.allowInvisibleDriver = true;
-    auto window = platform::Window::open(wo, testing_support::builtResources(), nullptr);
+    auto window = openWindow(*rt, "rest");
     ASSERT_TRUE(window) << SDL_GetError();
-    rt->setRenderer(&window->renderer());
     rt->scenes().registerScene("tagged", [] { return std::make_unique<Tagged>(); });
     rt->scenes().gotoScene("tagged");
     auto box = rt->display().newRect(rt->stage(), 100, 100, 50, 50);
