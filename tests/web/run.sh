@@ -4,7 +4,8 @@
 # builds the browser build from NATIVE_BUILD's resources (scripts/web.sh), then
 #  - replay.sh: a bot run replayed in node gives the native tree and record;
 #  - browser.mjs: the page in Debian's Chromium (headless, playwright-core from npm), played by
-#    a recorded turn, by touch and by mouse, reloaded, and started again without a server.
+#    a recorded turn, by touch and by mouse, reloaded, and started again without a server;
+#  - storage.mjs: the page's storage refusing a write, two tabs on one store, site data cleared.
 # Installs what is missing: chromium, and playwright-core into WEB_BUILD/playwright/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -41,7 +42,7 @@ if ! [[ -f "$pw/node_modules/playwright-core/package.json" ]] ||
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$pw" --no-audit --no-fund --loglevel=error \
     "playwright-core@$playwright_version"
 fi
-cp tests/web/browser.mjs "$pw/browser.mjs"
+cp tests/web/browser.mjs tests/web/storage.mjs "$pw/"
 
 # The turn the page plays: one bot turn (a game won, the level raised, prizes), and what the
 # native program makes of it.
@@ -56,3 +57,7 @@ mkdir -p "$scratch/data"
 node "$pw/browser.mjs" --page "$web/site" --input "$scratch/turn.txt" --seed "$seed" --frames "$frames" \
   --dump "$scratch/turn.json" --record "$scratch/data/userShopData.json" ${PEA_WEB_SHOTS:+--shots "$PEA_WEB_SHOTS"} \
   ${PEA_WEB_FIGURES:+--figures "$PEA_WEB_FIGURES"}
+
+echo "== the page's storage in Chromium: a refused write, two tabs, site data cleared"
+node "$pw/storage.mjs" --page "$web/site" --input "$scratch/turn.txt" --seed "$seed" --frames "$frames" \
+  --record "$scratch/data/userShopData.json"
