@@ -135,6 +135,14 @@ TEST(WindowLoop, AHeldGameThatStandsStillRestsUntilSomethingWakesIt) {
     EXPECT_GT(rt->frameCount(), frames);
     ASSERT_TRUE(stepUntil(loop, [&] { return loop.resting(); }));
 
+    // A change to what it shows from outside the events is drawn, and wakes it.
+    const auto drawn = window->renderer().framesDrawn();
+    box->x = 300;
+    loop.step();
+    EXPECT_GT(window->renderer().framesDrawn(), drawn);
+    EXPECT_FALSE(loop.resting());
+    ASSERT_TRUE(stepUntil(loop, [&] { return loop.resting(); }));
+
     // So does the hold's end from outside the events (the page's own code), and the game goes on.
     rt->resume("pause");
     SDL_Delay(35);

@@ -667,8 +667,14 @@ bool WindowLoop::step() {
     }
     if (!running_ || suspended_) return running_;
     if (resting_) {
-        // Something outside the events (the page's own code) may have let the game go on.
-        if (!events && runtime_.standingStill()) return true;
+        // Something outside the events (the page's own code) may have let the game go on, or
+        // changed what it shows: a drawing of an unchanged tree costs a walk of it.
+        if (!events && runtime_.standingStill()) {
+            const std::uint64_t before = window_.renderer().framesDrawn();
+            runtime_.draw();
+            if (window_.renderer().framesDrawn() == before) return true;
+            drawnBefore_ = window_.renderer().framesDrawn();
+        }
         // Woken: the frames due start now, the time at rest is let go.
         resting_ = false;
         quietDraws_ = 0;
