@@ -157,7 +157,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 // the version, or the one line that says what was wrong).
 int parse(int argc, char** argv, Options& o) {
     CLI::App app{"Runs the game in a window (F11: full screen), the portrait picture kept in its\n"
-                 "proportions with bars beside it.",
+                 "proportions, the scene's backdrop filling the rest.",
                  kAppId};
     cli::setup(app);
     app.add_flag("--headless", o.headless,
@@ -220,6 +220,7 @@ int parse(int argc, char** argv, Options& o) {
 // The page's hook: the running game's scene as JSON (the --dump format), for the page and
 // its tests to read.
 engine::Runtime* pageRuntime = nullptr;
+platform::Window* pageWindow = nullptr;
 #endif
 
 fs::path defaultDataDir() {
@@ -251,6 +252,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* peaSceneDump() {
     static std::string text;
     text = pageRuntime ? platform::dumpScene(*pageRuntime).dump() : "null";
     return text.c_str();
+}
+
+// The page's covers (a hidden page, an ad break): the game and its sound hold by the reason
+// given while on is set, as under any other cover.
+extern "C" EMSCRIPTEN_KEEPALIVE void peaHold(const char* reason, int on) {
+    if (!pageRuntime || !reason || !*reason) return;
+    if (on)
+        pageRuntime->suspend(reason);
+    else
+        pageRuntime->resume(reason);
+}
+
+// The page's safe area (a phone's notch and rounded corners), in CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void peaSetInsets(double left, double top, double right, double bottom) {
+    if (pageWindow) pageWindow->setInsets({left, top, right, bottom});
+}
+
+// Where the design space is on the canvas, in CSS pixels, as JSON: [x, y, width, height] (all 0
+// before the window opens). Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* peaView() {
+    static char text[128];
+    platform::ViewInWindow v{0, 0, 0, 0, 0, 0};
+    if (pageWindow) {
+        pageWindow->sync();
+        v = pageWindow->view();
+    }
+    std::snprintf(text, sizeof text, "[%.3f,%.3f,%.3f,%.3f]", v.x, v.y, v.w, v.h);
+    return text;
 }
 #endif
 
@@ -339,13 +368,9 @@ int main(int argc, char** argv) {
             wo.contentWidth = kContentWidth;
             wo.contentHeight = kContentHeight;
             wo.drawPath = opt->drawPath;
-#if defined(__EMSCRIPTEN__)
-            // The page sizes the canvas: filling a portrait screen, between bars on a landscape
-            // one. The picture fills the canvas.
-            wo.keepAspect = false;
-#else
+            // One scale for both axes on every screen (the page's canvas covers the whole
+            // screen), the scene's backdrop filling the rest; --stretch fills it on each axis.
             wo.keepAspect = !opt->stretch;
-#endif
             wo.barColor = {game::config::kBarColor[0], game::config::kBarColor[1], game::config::kBarColor[2],
                            1};
             wo.icon = resources / "assets/images/icon.png";
@@ -413,6 +438,7 @@ int main(int argc, char** argv) {
             // The page owns the loop: each animation frame runs one step. Nothing below runs;
             // everything above stays alive, since main never returns.
             pageRuntime = &runtime;
+            pageWindow = window.get();
             lo.afterDraw = [shown = false](double) mutable {
                 if (shown) return;
                 shown = true;

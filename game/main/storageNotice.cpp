@@ -43,6 +43,14 @@ void show(const std::string& name, const std::string& title, const std::string& 
     backdrop->addEventListener("touch", engine::makeHandler([](const engine::Event&) { return true; }));
     backdrop->addEventListener("tap", engine::makeHandler([](const engine::Event&) { return true; }));
     popupParts::image(card, "popupframe.png", 750, 754, popupParts::kMiddleY)->name = "frame";
+    // No banner beside the card while it is up, as beside the popups. A card shown during
+    // start-up comes before the ad waterfall listens: it is announced again at the next frame.
+    auto announce = [weak = std::weak_ptr<engine::DisplayObject>(card)] {
+        engine::ObjectRef c = weak.lock();
+        if (c && !c->isRemoved()) dispatch("coverAd", {{"target", c}});
+    };
+    announce();
+    rt().timers().performWithDelay(0, announce);
     auto heading = factory::forgeShadowText(title, "main", 48);
     heading->name = "title";
     heading->setPosition(384, 330);

@@ -104,7 +104,11 @@ void DamageTracker::measure(DrawItem& it, Picture* pic, const Affine& s, const B
     const int x1 = std::min(outW, static_cast<int>(std::ceil(b.xMax)) + 1);
     const int y1 = std::min(outH, static_cast<int>(std::ceil(b.yMax)) + 1);
     if (x0 >= x1 || y0 >= y1) return;
-    it.box = {x0, y0, x1 - x0, y1 - y0};
+    // An object drawn in several pieces (a backdrop carried past the design's edges) touches
+    // all of them.
+    SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+    if (it.box.w > 0 && it.box.h > 0) SDL_UnionRect(&it.box, &box, &box);
+    it.box = box;
     // An opaque picture blitted upright at full alpha (tinted or not, stretched or not) leaves
     // nothing of what was under it; a picture with an opaque core, nothing under the core
     // (less a source pixel at its edges, which a smooth stretch blends with its neighbours).

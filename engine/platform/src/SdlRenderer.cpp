@@ -55,9 +55,10 @@ bool SdlRenderer::offTarget(const Affine& s, const Bounds& r) const {
     return x1 < -slack || y1 < -slack || x0 > outW_ + slack || y0 > outH_ + slack;
 }
 
-void SdlRenderer::setViewport(const SDL_Rect& r) {
-    viewport_ = r.w > 0 && r.h > 0 ? r : SDL_Rect{0, 0, 0, 0};
+void SdlRenderer::setDesignRect(const DesignRect& r) {
+    design_ = r.w > 0 && r.h > 0 ? r : DesignRect{};
     key_.invalidate();
+    damage_.invalidate();
 }
 
 void SdlRenderer::render(const Group& stage) {
@@ -65,10 +66,9 @@ void SdlRenderer::render(const Group& stage) {
     SDL_GetRendererOutputSize(target_, &w, &h);
     key_.add(w);
     key_.add(h);
-    for (int v : {viewport_.x, viewport_.y, viewport_.w, viewport_.h})
+    for (double v : {design_.x, design_.y, design_.w, design_.h})
         key_.add(v);
-    for (double v :
-         {clearColor.r, clearColor.g, clearColor.b, clearColor.a, barColor.r, barColor.g, barColor.b})
+    for (double v : {clearColor.r, clearColor.g, clearColor.b, clearColor.a})
         key_.add(v);
     if (physicsOverlay) {
         for (const BodyOutline& b : physicsOverlay->debugOutlines()) {
@@ -90,7 +90,7 @@ void SdlRenderer::render(const Group& stage) {
     if (drawsPixels()) {
         renderPixels(stage);
     } else {
-        sdlDraw::clear(target_, viewport_, clearColor, barColor);
+        sdlDraw::clear(target_, SDL_Rect{0, 0, 0, 0}, clearColor, clearColor);
         drawTree(stage);
         drawnRects_.assign(1, SDL_Rect{0, 0, w, h});
     }
@@ -107,16 +107,14 @@ void SdlRenderer::draw(const Group& stage) {
 void SdlRenderer::begin(const Group& stage) {
     cache_.nextFrame();
     int w = soft_.target().w, h = soft_.target().h;
-    if (!drawsPixels()) {
-        SDL_GetRendererOutputSize(target_, &w, &h);
-        if (viewport_.w > 0) {
-            w = viewport_.w;
-            h = viewport_.h;
-        }
-    }
+    if (!drawsPixels()) SDL_GetRendererOutputSize(target_, &w, &h);
     outW_ = w;
     outH_ = h;
-    view_ = designToScreen(w, h, contentWidth_, contentHeight_);
+    const DesignRect d =
+        design_.w > 0 ? design_ : DesignRect{0, 0, static_cast<double>(w), static_cast<double>(h)};
+    view_ = designToScreen(d, contentWidth_, contentHeight_);
+    designOnScreen_ = {d.x, d.y, d.x + d.w, d.y + d.h};
+    margins_ = d.x > 0.5 || d.y > 0.5 || d.x + d.w < w - 0.5 || d.y + d.h < h - 0.5;
     soft_.whole();
     cache_.decodeAhead(stage);
 }
@@ -191,6 +189,7 @@ void SdlRenderer::drawItem(const DrawItem& it) {
         break;
     case Kind::Rect:
         quad(nullptr, it.m, o.localBounds(), o.fill, it.alpha);
+        carryOn(nullptr, it.m, o.localBounds(), o.fill, it.alpha);
         break;
     case Kind::Text:
         drawText(static_cast<const Text&>(o), it.m, it.alpha);
@@ -212,9 +211,10 @@ void SdlRenderer::drawObject(const DisplayObject& o, const Affine& parent, doubl
         if (measuring_) measured_ = &damage_.add(o, m, alpha);
         if (o.kind() == Kind::Image)
             drawImage(static_cast<const Image&>(o), m, alpha);
-        else if (o.kind() == Kind::Rect)
+        else if (o.kind() == Kind::Rect) {
             quad(nullptr, m, o.localBounds(), o.fill, alpha);
-        else
+            carryOn(nullptr, m, o.localBounds(), o.fill, alpha);
+        } else
             drawText(static_cast<const Text&>(o), m, alpha);
         if (measured_) damage_.finish(*measured_, o.kind() != Kind::Text);
         measured_ = nullptr;
@@ -241,9 +241,41 @@ void SdlRenderer::quad(Picture* pic, const Affine& m, const Bounds& r, const Col
     soft_.quad(cache_, pic, s, r, placed);
 }
 
+void SdlRenderer::carryOn(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha) {
+    if (!margins_ || r.isEmpty()) return;
+    const Affine s = view_.matrix * m;
+    if (!(upright(s) && s.a > 0 && s.d > 0)) return;
+    // A backdrop is at least the design's size and reaches one of its edges.
+    const Bounds b = s.mapBounds(r), &d = designOnScreen_;
+    constexpr double kSlack = 1; // pixels
+    if (b.width() < d.width() - kSlack || b.height() < d.height() - kSlack) return;
+    const bool left = b.xMin <= d.xMin + kSlack && b.xMin > 0,
+               right = b.xMax >= d.xMax - kSlack && b.xMax < outW_;
+    const bool up = b.yMin <= d.yMin + kSlack && b.yMin > 0,
+               down = b.yMax >= d.yMax - kSlack && b.yMax < outH_;
+    if (!(left || right || up || down)) return;
+    // Mirrored about an edge of its own rectangle: x' = 2 * edge - x.
+    const Affine flipLeft{-1, 0, 0, 1, 2 * r.xMin, 0}, flipRight{-1, 0, 0, 1, 2 * r.xMax, 0};
+    const Affine flipUp{1, 0, 0, -1, 0, 2 * r.yMin}, flipDown{1, 0, 0, -1, 0, 2 * r.yMax};
+    const Affine none{};
+    // A picture carried on is dimmed, so that the design stands out as the place of play and
+    // nothing beside it (a mirrored button or label) looks like one; a veil stays as it is.
+    const Color dim = pic ? Color{c.r * kCarriedShade, c.g * kCarriedShade, c.b * kCarriedShade, c.a} : c;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            if ((dx == 0 && dy == 0) || (dx < 0 && !left) || (dx > 0 && !right) || (dy < 0 && !up) ||
+                (dy > 0 && !down))
+                continue;
+            const Affine& fx = dx < 0 ? flipLeft : dx > 0 ? flipRight : none;
+            const Affine& fy = dy < 0 ? flipUp : dy > 0 ? flipDown : none;
+            quad(pic, m * fx * fy, r, dim, alpha);
+        }
+}
+
 void SdlRenderer::drawImage(const Image& img, const Affine& m, double alpha) {
     if (Picture* pic = cache_.image(img)) {
         quad(pic, m, img.localBounds(), img.fill, alpha);
+        carryOn(pic, m, img.localBounds(), img.fill, alpha);
     } else if (Picture* ph = cache_.placeholder()) {
         // Placeholders are never tinted: they must look wrong.
         quad(ph, m, img.localBounds(), Color{}, alpha);

@@ -16,8 +16,13 @@
 // - SoftwareDrawing: software targets, drawn by the engine itself (soft::), in parts or whole.
 // - sdlDraw: GPU targets, through SDL's textures and geometry; and the debug view.
 //
-// GPU targets can be given a viewport: the design space is drawn inside it and the rest of the
-// output is filled with the bar colour.
+// A target can be told where the design space lies on it (setDesignRect, fitDesign): the
+// design keeps its proportions there, and the rest of the output shows the scene's backdrop
+// carried on: every upright picture or rectangle at least the design's size that reaches an
+// edge of the design is drawn again past that edge, mirrored about it (a rectangle simply
+// grows), so that the backdrop runs on without a seam to the output's edges, a shade darker
+// (kCarriedShade), so that the design stands out as the place of play. What no backdrop reaches
+// shows the clear colour.
 
 #include "engine/DisplayObject.hpp"
 #include "engine/Physics.hpp"
@@ -68,15 +73,16 @@ public:
     // The rectangles of the target the last render drew (in the target's pixels); the whole
     // target when it drew everything.
     const std::vector<SDL_Rect>& drawnRects() const { return drawnRects_; }
-    // GPU targets: the part of the output the design space is drawn in (w or h 0: all of it).
-    void setViewport(const SDL_Rect& r);
+    // Where the design space lies on the output, in its pixels (w or h 0: stretched over it all).
+    void setDesignRect(const DesignRect& r);
+    const DesignRect& designRect() const { return design_; }
     // Renders that drew, and renders skipped as unchanged.
     std::uint64_t framesDrawn() const { return drawn_; }
     std::uint64_t framesSkipped() const { return skipped_; }
 
     Color clearColor{0, 0, 0, 1};
-    // Around a GPU target's viewport.
-    Color barColor{0, 0, 0, 1};
+    // How bright a backdrop's pictures are beside the design (1: as in it).
+    static constexpr double kCarriedShade = 0.7;
     // Software targets: draw only the changed parts (see above); off, every render draws all.
     bool redrawChangesOnly = false;
     // When set, every body of this world is outlined over the tree (the debug view): solid
@@ -112,6 +118,8 @@ private:
     // A rectangle r of an object drawn through m: the picture stretched over it, or (nullptr)
     // the colour filling it.
     void quad(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha);
+    // A backdrop's mirrored copies past the design's edges (see above); nothing for anything else.
+    void carryOn(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha);
     bool offTarget(const Affine& s, const Bounds& r) const;
     void sweep();
 
@@ -122,7 +130,10 @@ private:
     DesignToScreen view_;
     int outW_ = 0, outH_ = 0;
     PictureKey key_;
-    SDL_Rect viewport_{0, 0, 0, 0};
+    DesignRect design_;
+    // The design's rectangle on the output as drawn, and whether the output reaches past it.
+    Bounds designOnScreen_;
+    bool margins_ = false;
     // While the items are taken, drawing records each object into measured_ instead.
     bool measuring_ = false;
     DrawItem* measured_ = nullptr;
