@@ -395,8 +395,7 @@ bool Window::attachCanvas() {
     }
     layout(w, h);
     // In the canvas's byte order (RGBA), so that rows go to it as they are.
-    Surface frame(
-        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888));
+    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888));
     if (!frame) return false;
     RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
     if (!frameRenderer) return false;
