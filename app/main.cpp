@@ -217,24 +217,10 @@ int parse(int argc, char** argv, Options& o) {
 }
 
 #if defined(__EMSCRIPTEN__)
-// The page's hooks: the running game's scene as JSON (the --dump format), for the page and
-// its tests to read, and the step the browser's animation callback drives.
+// The page's hook: the running game's scene as JSON (the --dump format), for the page and
+// its tests to read.
 engine::Runtime* pageRuntime = nullptr;
 platform::Window* pageWindow = nullptr;
-
-void pageStep(void* loop) {
-    if (!static_cast<platform::WindowLoop*>(loop)->step()) emscripten_cancel_main_loop();
-    // The page shows its loading bar over the game while a scene waits for its package.
-    static bool waiting = false;
-    if (pageRuntime && pageRuntime->scenes().waitingForResources() != waiting) {
-        waiting = !waiting;
-        EM_ASM(
-            {
-                if (Module.peaWaiting) Module.peaWaiting($0);
-            },
-            waiting);
-    }
-}
 #endif
 
 fs::path defaultDataDir() {
@@ -455,6 +441,8 @@ int main(int argc, char** argv) {
             platform::LoopOptions lo;
             lo.frames = opt->frames.value_or(0);
             lo.beforeFrame = queue;
+            // Scripted touches come due on the game clock, which stands still while resting.
+            lo.mayRest = !script;
             if (opt->reportFirstFrame)
                 lo.afterDraw = [reported = false](double) mutable {
                     if (reported) return;
@@ -467,13 +455,23 @@ int main(int argc, char** argv) {
             // everything above stays alive, since main never returns.
             pageRuntime = &runtime;
             pageWindow = window.get();
-            lo.afterDraw = [shown = false](double) mutable {
-                if (shown) return;
-                shown = true;
-                EM_ASM(if (Module.peaStarted) Module.peaStarted(););
+            lo.afterDraw = [shown = false, waiting = false, &runtime](double) mutable {
+                if (!shown) {
+                    shown = true;
+                    EM_ASM(if (Module.peaStarted) Module.peaStarted(););
+                }
+                // The page shows its loading bar over the game while a scene waits for its package.
+                if (runtime.scenes().waitingForResources() != waiting) {
+                    waiting = !waiting;
+                    EM_ASM(
+                        {
+                            if (Module.peaWaiting) Module.peaWaiting($0);
+                        },
+                        waiting);
+                }
             };
             platform::WindowLoop loop(runtime, *window, mapper, lo);
-            emscripten_set_main_loop_arg(&pageStep, &loop, 0, 1);
+            platform::runInPage(loop);
 #else
             platform::runWindowed(runtime, *window, mapper, lo);
             if (!platform::saveWindowPlacement(windowFile, window->placement()))

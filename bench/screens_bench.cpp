@@ -127,24 +127,44 @@ BENCHMARK(BM_Screen_MapWheelSpinning)->Unit(benchmark::kMicrosecond);
 
 // A frame of the map as a window draws it while the wheel spins: the wheel turned on by a
 // frame's worth (7 degrees), and only what changed drawn.
-void BM_Screen_MapWheelSpinning_Frame(benchmark::State& state) {
-    Screens s;
+// The map's wheel opened from the menu, drawn once as a window draws (only what changed).
+engine::ObjectRef openWheel(Screens& s) {
     auto* menu = s.scene<game::scene_menu>();
-    if (!menu) return state.SkipWithError("no menu");
+    if (!menu) return nullptr;
     s.tap(menu->asset("button_play"));
     s.rt->advance(1500);
     auto* map = s.scene<game::scene_map>();
-    if (!map) return state.SkipWithError("no map");
+    if (!map) return nullptr;
     s.tap(map->token());
     s.rt->advance(600);
-    const engine::ObjectRef wheel = map->wheel();
     s.target->renderer().redrawChangesOnly = true;
     s.rt->draw();
+    return map->wheel();
+}
+
+void BM_Screen_MapWheelSpinning_Frame(benchmark::State& state) {
+    Screens s;
+    const engine::ObjectRef wheel = openWheel(s);
+    if (!wheel) return state.SkipWithError("the wheel was not reached");
     for (auto _ : state) {
         wheel->rotation += 7;
         s.rt->draw();
     }
 }
 BENCHMARK(BM_Screen_MapWheelSpinning_Frame)->Unit(benchmark::kMicrosecond);
+
+// The same with the game's own frame run each time, as in a window: the token pulses under the
+// wheel's overlay while the wheel turns (the wheel turned on by 7 degrees a frame).
+void BM_Screen_MapWheelSpinning_Played(benchmark::State& state) {
+    Screens s;
+    const engine::ObjectRef wheel = openWheel(s);
+    if (!wheel) return state.SkipWithError("the wheel was not reached");
+    for (auto _ : state) {
+        wheel->rotation += 7;
+        s.rt->frame();
+        s.rt->draw();
+    }
+}
+BENCHMARK(BM_Screen_MapWheelSpinning_Played)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -104,6 +104,12 @@ bool Runtime::isHeld(const std::string& reason) const {
     return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.reason == reason; });
 }
 
+bool Runtime::standingStill() const {
+    return suspended() && !timers_.anyRunning() && !tweens_.anyRunning() && !scenes_.changePending() &&
+           !scenes_.inTransition() && !(physics_.isStarted() && !physics_.isPaused()) &&
+           !input_.touchActive() && !input_.hasQueued();
+}
+
 bool Runtime::isTagSuspended(const std::string& tag) const {
     return std::find(heldTags_.begin(), heldTags_.end(), tag) != heldTags_.end();
 }

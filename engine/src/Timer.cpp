@@ -71,6 +71,12 @@ double TimerManager::remaining(TimerId id) const {
     return -1;
 }
 
+bool TimerManager::anyRunning() const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return !t.dead && !t.paused && (held_.empty() || !isTagHeld(t.tag));
+    });
+}
+
 void TimerManager::advance(double dtMs) {
     const size_t n = timers_.size(); // timers started by a callback wait for the next frame
     for (size_t i = 0; i < n; ++i) {

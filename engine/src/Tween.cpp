@@ -104,6 +104,12 @@ size_t TweenManager::activeCount() const {
         std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
 }
 
+bool TweenManager::anyRunning() const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
+        return !t.dead && !t.paused && (held_.empty() || !isTagHeld(t.options.tag));
+    });
+}
+
 size_t TweenManager::countWithTag(const std::string& tag) const {
     return static_cast<size_t>(std::count_if(
         tweens_.begin(), tweens_.end(), [&](const Tween& t) { return !t.dead && t.options.tag == tag; }));

@@ -145,6 +145,59 @@ TEST_F(RenderTest, CachedCopiesDrawWhatTheFirstFrameDrew) {
     EXPECT_EQ(off, 0);
 }
 
+// Window surfaces come in the platform's own channel order (X11: XRGB, a browser's canvas:
+// XBGR): each is drawn into straight, and every colour lands where it belongs, through fills,
+// tinted pictures (upright, turned and stretched), the clear colour and a partial redraw.
+TEST_F(RenderTest, EverySurfaceFormatGetsItsColoursRight) {
+    // Centred on their positions.
+    auto red = display->newRect(stage, 150, 150, 100, 100);
+    red->setFillColor(1, 0, 0);
+    auto green = display->newRect(stage, 350, 150, 100, 100);
+    green->setFillColor(0, 1, 0);
+    auto blue = display->newRect(stage, 550, 150, 100, 100);
+    blue->setFillColor(0, 0, 1);
+    // The opaque left half of a white picture, tinted: upright and stretched, and turned.
+    auto upright = display->newImage(stage, "half.png");
+    upright->setPosition(200, 400);
+    upright->setScale(2, 2);
+    upright->setFillColor(1, 0, 0);
+    auto turned = display->newImage(stage, "half.png");
+    turned->setPosition(500, 400);
+    turned->rotation = 90;
+    turned->setFillColor(0, 0, 1);
+    const struct {
+        Uint32 format;
+        const char* name;
+    } formats[] = {{SDL_PIXELFORMAT_ARGB8888, "ARGB8888"},
+                   {SDL_PIXELFORMAT_RGB888, "RGB888"},
+                   {SDL_PIXELFORMAT_BGR888, "BGR888"},
+                   {SDL_PIXELFORMAT_ABGR8888, "ABGR8888"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.name);
+        red->x = 150;
+        OffscreenTarget target(dir, fonts, kDesignWidth, kDesignHeight, 0, 0, f.format);
+        ASSERT_TRUE(target.valid());
+        SdlRenderer& r = target.renderer();
+        EXPECT_TRUE(r.drawsPixels()) << "the surface was not taken";
+        r.clearColor = {0.2, 0.4, 0.8, 1};
+        r.redrawChangesOnly = true;
+        r.render(*stage);
+        EXPECT_TRUE(near(target.pixel(150, 150), {255, 0, 0}));
+        EXPECT_TRUE(near(target.pixel(350, 150), {0, 255, 0}));
+        EXPECT_TRUE(near(target.pixel(550, 150), {0, 0, 255}));
+        EXPECT_TRUE(near(target.pixel(150, 400), {255, 0, 0})); // the stretched picture's left half
+        EXPECT_TRUE(near(target.pixel(500, 380), {0, 0, 255})); // the turned one's, now above
+        EXPECT_TRUE(near(target.pixel(20, 20), {51, 102, 204}));
+        // Drawn in part: the rectangle moved, the clear colour where it was.
+        red->x = 150 + 40;
+        r.render(*stage);
+        ASSERT_FALSE(r.drawnRects().empty());
+        EXPECT_LT(r.drawnRects()[0].w, target.width()) << "drawn whole, not in part";
+        EXPECT_TRUE(near(target.pixel(105, 150), {51, 102, 204}));
+        EXPECT_TRUE(near(target.pixel(235, 150), {255, 0, 0}));
+    }
+}
+
 TEST_F(RenderTest, DesignSpaceIsStretchedOnEachAxis) {
     auto r = display->newRect(stage, 384, 568, 768, 568); // the lower half of the design space
     r->setAnchor(0.5, 0);
@@ -330,6 +383,36 @@ void ChangeTest::everyChange(bool partial, bool margins) {
              blue->x -= 5;
          }},
         {"and on again", [&] { veil->rotation = 95; }},
+        // A change below it, away from it, render after render (the token pulsing beside the
+        // spinning wheel): what stands still under the turning one still comes from the
+        // underlay, and the change elsewhere is drawn as it is now.
+        {"and on while one below changes elsewhere",
+         [&] {
+             veil->rotation = 100;
+             img->alpha = 0.5;
+         }},
+        {"and on, the one below changing again",
+         [&] {
+             veil->rotation = 105;
+             img->alpha = 0.7;
+         }},
+        {"and on, and again",
+         [&] {
+             veil->rotation = 110;
+             img->alpha = 0.9;
+         }},
+        {"the one below moving under the turning one",
+         [&] {
+             veil->rotation = 115;
+             g->x -= 150;
+             g->y -= 250;
+         }},
+        {"and back",
+         [&] {
+             veil->rotation = 120;
+             g->x += 150;
+             g->y += 250;
+         }},
         {"a tint", [&] { red->setFillColor(0, 1, 0); }},
         {"a move of a fraction of a pixel", [&] { red->x += 1.5; }},
         {"a parent's move", [&] { g->x += 9; }},

@@ -144,8 +144,9 @@ TEST(SoftwareBlit, TurnedBlitsCopyingTheOpaqueCoreDrawWhatBlendingGives) {
     EXPECT_LE(core.x1 - core.x0, 80);
     for (int y = core.y0; y <= core.y1; ++y)
         for (int x = core.x0; x <= core.x1; ++x)
-            if (x + y >= core.s0 && x + y <= core.s1 && x - y >= core.d0 && x - y <= core.d1)
+            if (x + y >= core.s0 && x + y <= core.s1 && x - y >= core.d0 && x - y <= core.d1) {
                 ASSERT_EQ(px[static_cast<size_t>(y * pitch + x)] >> 24, 255u) << x << ", " << y;
+            }
 
     struct Case {
         double angle, scale;

@@ -6,7 +6,8 @@
 //     ends on the same display tree as the native replay, and leaves the same player record in
 //     the browser's storage; after a reload the record is still there;
 //  2. real touch events, then mouse clicks, take the game from the menu through the map, the
-//     token and a flick of the wheel into a game;
+//     token and a flick of the wheel into a game; without a GPU the page draws on its 2D
+//     canvas, and a paused game runs no frames until a key wakes it;
 //  3. a phone-sized page shows the design at one scale (its menu as the native picture scaled
 //     alike, so round things stay round), the scene's backdrop above and below it; a hidden page
 //     suspends the sound's AudioContext and holds the game, and both run again when it is shown;
@@ -379,9 +380,34 @@ try {
   check(audio === 'running', `after the first touch the sound runs (audio context: ${audio})`);
   const touched = await playIntoGame('touch', opts.shots);
   check(true, `real touch events play from the menu into a game (${touched})`);
+  // Without a GPU (WebGL on SwiftShader here) the engine draws, on the page's 2D canvas.
+  check(await page.evaluate(() => !!Module.peaContext),
+        'with WebGL on a software rasterizer the page draws through its 2D canvas');
+  // A paused game rests: once its popup has come in, no game frame for a second; a key wakes it.
+  await sleep(1500);
+  await page.keyboard.press('Escape');
+  await waitFor('the pause popup', (t) => named(t, 'optionsMenu'));
+  let still = await scene();
+  for (let i = 0; i < 40; ++i) {
+    await sleep(250);
+    const now = await scene();
+    if (now.frame === still.frame) break;
+    still = now;
+  }
+  await sleep(1000);
+  const later = await scene();
+  check(later.frame === still.frame,
+        `a paused game's page runs no game frame for a second (frame ${still.frame}, then ${later.frame})`);
+  await page.keyboard.press('Escape');
+  const woken = await waitFor('the game going on', (t) => !named(t, 'optionsMenu') && t.frame > later.frame, 5000)
+                    .then(() => true, () => false);
+  check(woken, 'a key closes the pause popup and the game goes on');
   await page.goto(base);
   const clicked = await playIntoGame('mouse', null);
   check(true, `mouse clicks play from the menu into a game (${clicked})`);
+
+  check(!consoleLines.some((l) => /NO WINDOW SURFACE|NO CANVAS FRAME|NO SOFTWARE FRAME/.test(l)),
+        'the page draws without falling back from the software path');
 
   // 3. A phone's screen: the design at one scale, the backdrop above and below it.
   await page.goto(base);

@@ -28,3 +28,6 @@ trap 'rm -rf "$scratch"' EXIT
 cp tests/web/figures.mjs "$web/playwright/figures.mjs"
 node "$web/playwright/figures.mjs" --page "$web/site" --server "$(pwd)/web/serve.py" \
   --floor "$web/floor" --input "$scratch/turn.txt" --seed 23 ${shots:+--shots "$shots"}
+echo "Chromium's CPU per second, beside the browser's floors (bench/web):"
+cp tests/web/cpu-figures.mjs "$web/playwright/cpu-figures.mjs"
+node "$web/playwright/cpu-figures.mjs" --page "$web/site" --floor "$web/floor" --pinball "$scratch/turn.txt"

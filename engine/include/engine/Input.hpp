@@ -64,6 +64,8 @@ public:
     // Called with every touch as it is queued, whatever queued it (the mouse, a script, keys).
     std::function<void(Phase, double, double)> onQueued;
     bool touchActive() const { return active_; }
+    // Whether touches or keys wait for the next input step.
+    bool hasQueued() const { return !queue_.empty(); }
 
     // Top-most first list of the objects under the point (used by routing and tools).
     std::vector<ObjectRef> objectsAt(double x, double y) const;

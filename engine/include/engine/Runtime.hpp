@@ -119,6 +119,12 @@ public:
     bool isHeld(const std::string& reason) const;
     // Whether tag is one of the tags standing still (per-frame work under it should skip).
     bool isTagSuspended(const std::string& tag) const;
+    // Whether the game is held and nothing under the hold would move on the next frame: no
+    // timer or tween runs, no scene change is asked for or under way, the physics world does
+    // not step, no touch is down and no input waits. Per-frame listeners that are not held
+    // are not seen here: a loop that rests on it also waits for its drawings to show nothing
+    // new (see WindowLoop).
+    bool standingStill() const;
     // The channels the scene's own sounds play on, which a hold of scope Scene pauses (all of
     // them unless set).
     void setSceneSoundChannels(int first, int last);

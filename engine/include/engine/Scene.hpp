@@ -64,6 +64,8 @@ public:
     // resources are not in yet; waitingForResources() tells whether one is waiting now.
     std::function<bool(const std::string& name)> resourcesReady;
     bool waitingForResources() const { return waiting_; }
+    // Whether a change has been asked for and not carried out yet.
+    bool changePending() const { return pending_.has_value(); }
 
     bool recycleOnSceneChange = true;
 

@@ -29,6 +29,8 @@ public:
     void releaseTag(const std::string& tag);
     bool isTagHeld(const std::string& tag) const;
     bool isActive(TimerId id) const;
+    // Whether any timer would advance on the next step (neither paused nor held).
+    bool anyRunning() const;
     // Time left before the next firing, or a negative value for an unknown timer.
     double remaining(TimerId id) const;
 

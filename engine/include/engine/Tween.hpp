@@ -56,6 +56,8 @@ public:
 
     bool isActive(TweenId id) const;
     size_t activeCount() const;
+    // Whether any tween would advance on the next step (neither paused nor held).
+    bool anyRunning() const;
     size_t countWithTag(const std::string& tag) const;
 
     // Advances every running tween by dt ms. Completions run after the values are set, in

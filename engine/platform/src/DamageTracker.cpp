@@ -130,24 +130,35 @@ void DamageTracker::measure(DrawItem& it, Picture* pic, const Affine& s, const B
     }
 }
 
-size_t DamageTracker::unchangedPrefix() const {
+size_t DamageTracker::unchangedPrefixIn(const SDL_Rect& r) const {
     size_t n = 0;
-    while (n < items_.size() && n < lastItems_.size() && items_[n].object == lastItems_[n].object &&
-           items_[n].keyLen == lastItems_[n].keyLen &&
-           std::memcmp(keys_.data() + items_[n].keyAt, lastKeys_.data() + lastItems_[n].keyAt,
-                       items_[n].keyLen) == 0)
-        ++n;
+    for (; n < items_.size() && n < lastItems_.size(); ++n) {
+        const DrawItem &now = items_[n], &was = lastItems_[n];
+        if (now.object != was.object) break;
+        const bool same =
+            now.keyLen == was.keyLen &&
+            std::memcmp(keys_.data() + now.keyAt, lastKeys_.data() + was.keyAt, now.keyLen) == 0;
+        if (!same && (overlaps(now.box, r) || overlaps(was.box, r))) break;
+    }
     return n;
 }
 
-bool DamageTracker::underlayHolds(size_t count) const {
-    if (count != underCount_) return false;
-    const size_t bytes = count == items_.size() ? keys_.size() : items_[count].keyAt;
-    return underKey_.size() == bytes && std::memcmp(underKey_.data(), keys_.data(), bytes) == 0;
+bool DamageTracker::underlayServes(const SDL_Rect& r) const {
+    if (underCount_ == 0 || underCount_ > items_.size()) return false;
+    for (size_t i = 0; i < underCount_; ++i) {
+        const DrawItem &now = items_[i], &then = underItems_[i];
+        if (now.object != then.object) return false;
+        const bool same =
+            now.keyLen == then.keyLen &&
+            std::memcmp(keys_.data() + now.keyAt, underKey_.data() + then.keyAt, now.keyLen) == 0;
+        if (!same && (overlaps(now.box, r) || overlaps(then.box, r))) return false;
+    }
+    return true;
 }
 
 void DamageTracker::underlayMade(size_t count) {
     underCount_ = count;
+    underItems_.assign(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(count));
     underKey_.assign(keys_, 0, count == items_.size() ? keys_.size() : items_[count].keyAt);
 }
 

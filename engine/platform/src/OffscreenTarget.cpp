@@ -12,8 +12,9 @@
 namespace engine::platform {
 
 OffscreenTarget::OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts,
-                                 int width, int height, double contentWidth, double contentHeight) {
-    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+                                 int width, int height, double contentWidth, double contentHeight,
+                                 Uint32 format) {
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
     if (surface_) sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!sdl_) {
         console::print(std::string("OFFSCREEN TARGET FAILED: ") + SDL_GetError());

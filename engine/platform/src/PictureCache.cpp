@@ -79,9 +79,17 @@ PictureCache::PictureCache(std::filesystem::path resourceDir, std::shared_ptr<Fo
 
 PictureCache::~PictureCache() = default;
 
-void PictureCache::setTarget(SDL_Renderer* target, bool pixels) {
+void PictureCache::setTarget(SDL_Renderer* target, Uint32 pixelFormat) {
     target_ = target;
-    pixels_ = pixels;
+    if (pixelFormat == format_) return;
+    // Pictures of another kind or channel order are no use to the new target.
+    format_ = pixelFormat;
+    scaled_.clear();
+    scaledBytes_ = 0;
+    placeholder_.reset();
+    texts_.clear();
+    images_.clear();
+    imageBytes_ = 0;
 }
 
 void PictureCache::dropSized() {
@@ -118,7 +126,7 @@ Picture* PictureCache::scaledCopy(Picture* pic, int w, int h, bool nearest, SDL_
     if (entry.picture || !stable) return entry.picture.get();
 
     auto copy = std::make_unique<Picture>();
-    copy->pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    copy->pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format_));
     if (!copy->pixels) return nullptr;
     const soft::Pixels to = copy->view();
     if (w == pic->w && h == pic->h) {
@@ -207,10 +215,9 @@ PictureCache::PictureRef PictureCache::fromSurface(Surface s) {
     auto pic = std::make_unique<Picture>();
     pic->w = s->w;
     pic->h = s->h;
-    if (pixels_) {
+    if (format_) {
         // Kept once, in the software target's own format, so blits need no conversion per pixel.
-        if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
-            s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (s->format->format != format_) s.reset(SDL_ConvertSurfaceFormat(s.get(), format_, 0));
         if (!s) return nullptr;
         pic->bytes = static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h);
         pic->pixels = std::move(s);
@@ -291,12 +298,12 @@ void PictureCache::decodeAhead(const Group& stage) {
     // textures are made here, in order, so the result is the same as decoding one by one.
     std::vector<Surface> decoded(files.size());
     std::atomic<size_t> next{0};
-    const bool argb = pixels_;
+    const Uint32 format = format_;
     auto work = [&] {
         for (size_t i; (i = next++) < files.size();) {
             Surface s = decode(resourceDir_ / files[i]);
-            if (s && argb && s->format->format != SDL_PIXELFORMAT_ARGB8888)
-                s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            if (s && format && s->format->format != format)
+                s.reset(SDL_ConvertSurfaceFormat(s.get(), format, 0));
             decoded[i] = std::move(s);
         }
     };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine::platform {
 
@@ -14,18 +15,23 @@ SdlRenderer::SdlRenderer(SDL_Renderer* target, SDL_Surface* pixels, std::filesys
                          std::shared_ptr<FontLibrary> fonts, double contentWidth, double contentHeight)
     : target_(target), contentWidth_(contentWidth), contentHeight_(contentHeight),
       cache_(std::move(resourceDir), std::move(fonts)) {
+    attach(target, pixels);
+}
+
+void SdlRenderer::attach(SDL_Renderer* target, SDL_Surface* pixels) {
+    target_ = target;
     soft_.setTarget(soft::view(pixels));
-    cache_.setTarget(target_, soft_.active());
+    swapRedBlue_ = soft_.active() && soft::redBlueSwapped(pixels->format->format);
+    cache_.setTarget(target_, !soft_.active() ? 0
+                              : swapRedBlue_  ? SDL_PIXELFORMAT_ABGR8888
+                                              : SDL_PIXELFORMAT_ARGB8888);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::retarget(SDL_Renderer* target, SDL_Surface* pixels) {
-    target_ = target;
-    soft_.setTarget(soft::view(pixels));
-    cache_.setTarget(target_, soft_.active());
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    attach(target, pixels);
     cache_.dropSized();
     invalidate();
 }
@@ -132,9 +138,9 @@ void SdlRenderer::renderPixels(const Group& stage) {
     drawObject(stage, Affine{}, 1.0);
     measuring_ = false;
 
-    const Uint32 clear = static_cast<Uint32>(channel(clearColor.a)) << 24 |
-                         static_cast<Uint32>(channel(clearColor.r)) << 16 |
-                         static_cast<Uint32>(channel(clearColor.g)) << 8 | channel(clearColor.b);
+    SDL_Color c{channel(clearColor.r), channel(clearColor.g), channel(clearColor.b), channel(clearColor.a)};
+    if (swapRedBlue_) std::swap(c.r, c.b);
+    const Uint32 clear = argbOf(c);
     const SDL_Rect whole{0, 0, outW_, outH_};
     const bool partial = redrawChangesOnly && !physicsOverlay && damage_.comparable(outW_, outH_, clear);
     const bool parts = partial && damage_.changedRects(outW_, outH_, drawnRects_);
@@ -142,24 +148,31 @@ void SdlRenderer::renderPixels(const Group& stage) {
     const std::vector<DrawItem>& items = damage_.items();
     const SoftwareDrawing::DrawOne drawOne = [this](const DrawItem& it) { drawItem(it); };
     // The objects under the first one that changed stood still: drawn once into the underlay,
-    // they come back from it by a copy (the map under its spinning wheel). Made when the same
-    // objects have stood still under changes on two renders in a row.
-    size_t base = 0;
-    if (parts) {
-        const size_t still = damage_.unchangedPrefix();
-        if (still > 0 && soft_.underlayReady() && damage_.underlayHolds(still)) {
-            base = still;
-        } else if (still > 0 && still == damage_.lastStill() &&
-                   soft_.makeUnderlay(still, clear, items, drawOne)) {
+    // they come back from it by a copy (the map under its spinning wheel). The largest part
+    // decides how many: those under the first change that touches it (a change elsewhere, such
+    // as the token pulsing beside the wheel, leaves it be). Made when the same objects have
+    // stood still under changes on two renders in a row; each part takes from it when it shows
+    // there what its objects show now.
+    bool underlay = false;
+    if (parts && !drawnRects_.empty()) {
+        const SDL_Rect& largest =
+            *std::max_element(drawnRects_.begin(), drawnRects_.end(),
+                              [](const SDL_Rect& a, const SDL_Rect& b) { return area(a) < area(b); });
+        const size_t still = damage_.unchangedPrefixIn(largest);
+        underlay = soft_.underlayReady() && damage_.underlayCount() > 0;
+        const bool serves = underlay && damage_.underlayCount() == still && damage_.underlayServes(largest);
+        if (still > 0 && !serves && still == damage_.lastStill() &&
+            soft_.makeUnderlay(still, clear, items, drawOne)) {
             damage_.underlayMade(still);
-            base = still;
+            underlay = true;
         }
         damage_.setStill(still);
     } else {
         damage_.setStill(0);
     }
     for (const SDL_Rect& r : drawnRects_)
-        soft_.drawRegion(r, clear, items, base, drawOne);
+        soft_.drawRegion(r, clear, items, underlay && damage_.underlayServes(r) ? damage_.underlayCount() : 0,
+                         drawOne);
     soft_.whole();
     if (physicsOverlay) sdlDraw::outlines(target_, physicsOverlay->debugOutlines(), view_.matrix);
     sweep();
@@ -218,10 +231,14 @@ void SdlRenderer::quad(Picture* pic, const Affine& m, const Bounds& r, const Col
         if (measured_) damage_.measure(*measured_, pic, s, r, col, outW_, outH_);
         return;
     }
-    if (drawsPixels())
-        soft_.quad(cache_, pic, s, r, col);
-    else
+    if (!drawsPixels()) {
         sdlDraw::quad(target_, pic, s, r, col);
+        return;
+    }
+    // The software drawing takes colours by their channels' places in the target's pixels.
+    SDL_Color placed = col;
+    if (swapRedBlue_) std::swap(placed.r, placed.b);
+    soft_.quad(cache_, pic, s, r, placed);
 }
 
 void SdlRenderer::carryOn(Picture* pic, const Affine& m, const Bounds& r, const Color& c, double alpha) {

@@ -145,8 +145,17 @@ void scan(const Pixels& dst, SDL_Point origin, double w, double h, const Affine&
 
 } // namespace
 
+bool drawable(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ||
+           format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+}
+
+bool redBlueSwapped(Uint32 format) {
+    return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+}
+
 Pixels view(SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+    if (!s || !drawable(s->format->format)) return {};
     return {static_cast<u32*>(s->pixels), s->w, s->h, s->pitch / 4};
 }
 

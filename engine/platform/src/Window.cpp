@@ -9,14 +9,100 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page's side, in JavaScript (kept as written).
+// clang-format off
+
+// The unmasked renderer (WEBGL_debug_renderer_info) of a WebGL context made on a canvas of its
+// own, so that the page's canvas stays free for a 2D context; empty when there is no WebGL.
+// WebGL's own renderer string is "WebKit WebGL" everywhere.
+EM_JS(void, peaWebGlRenderer, (char* out, int size), {
+    var name = "";
+    try {
+        var c = document.createElement('canvas');
+        var gl = c.getContext('webgl') || c.getContext('experimental-webgl');
+        if (gl) {
+            var info = gl.getExtension('WEBGL_debug_renderer_info');
+            name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+            var lose = gl.getExtension('WEBGL_lose_context');
+            if (lose) lose.loseContext();
+        }
+    } catch (e) {
+        name = "";
+    }
+    stringToUTF8(name, out, size);
+});
+
+// Puts the w x h pixels at (x, y) of the RGBA frame (pitch in bytes) on the page's canvas at
+// (atX + x, atY + y). ImageData of the sizes used lately are kept, since a moving object's
+// rectangle keeps its size from frame to frame.
+EM_JS(void, peaPutCanvasRect, (const void* pixels, int pitch, int x, int y, int w, int h, int atX, int atY), {
+    var canvas = Module['canvas'];
+    if (!canvas) return;
+    if (Module.peaCanvas !== canvas) {
+        Module.peaCanvas = canvas;
+        Module.peaContext = canvas.getContext('2d', {alpha: false});
+        Module.peaImages = {};
+        Module.peaImageCount = 0;
+    }
+    var ctx = Module.peaContext;
+    if (!ctx) return;
+    var key = w + 'x' + h, img = Module.peaImages[key];
+    if (!img) {
+        if (Module.peaImageCount >= 16) {
+            Module.peaImages = {};
+            Module.peaImageCount = 0;
+        }
+        img = Module.peaImages[key] = ctx.createImageData(w, h);
+        img.words = new Uint32Array(img.data.buffer);
+        ++Module.peaImageCount;
+    }
+    var words = img.words, stride = pitch >> 2, from = (pixels >> 2) + y * stride + x;
+    for (var row = 0; row < h; ++row, from += stride)
+        words.set(HEAPU32.subarray(from, from + w), row * w);
+    ctx.putImageData(img, atX + x, atY + y);
+});
+
+// Wakes the paused main loop at the page's first input event, or after pollMs.
+EM_JS(void, peaWakeLater, (int pollMs), {
+    var events = ['pointerdown', 'mousedown', 'touchstart', 'keydown', 'wheel', 'focus', 'visibilitychange', 'resize'];
+    var timer = 0;
+    function wake() {
+        events.forEach(function(e) { window.removeEventListener(e, wake, true); });
+        clearTimeout(timer);
+        Browser.mainLoop.resume();
+    }
+    events.forEach(function(e) { window.addEventListener(e, wake, true); });
+    timer = setTimeout(wake, pollMs);
+});
+
+// clang-format on
+#endif
+
 namespace engine::platform {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+const std::string& webGlRenderer() {
+    static const std::string name = [] {
+        char buf[512] = {};
+        peaWebGlRenderer(buf, sizeof buf);
+        return std::string(buf);
+    }();
+    return name;
+}
+#endif
+
 // The OpenGL renderer string of the current context ("llvmpipe (LLVM 15.0.6, 256 bits)"), or
-// nothing when SDL draws without OpenGL.
+// nothing when SDL draws without OpenGL. In the browser, WebGL's unmasked renderer.
 std::string glRendererString() {
     if (!SDL_GL_GetCurrentContext()) return {};
+#if defined(__EMSCRIPTEN__)
+    return webGlRenderer();
+#endif
     using GetString = const unsigned char*(SDLCALL*)(unsigned int);
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned int kGlRenderer = 0x1F01;
@@ -24,17 +110,14 @@ std::string glRendererString() {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
-bool isSoftwareRasterizer(const std::string& gl) {
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (gl.find(name) != std::string::npos) return true;
-    return false;
-}
-
 // Whether this machine can have a GPU at all. On Linux a GPU's OpenGL needs a DRM device; without
 // one, OpenGL can only be a software rasterizer and is not worth starting (tens of megabytes
-// and milliseconds) to find that out.
+// and milliseconds) to find that out. In the browser, WebGL's unmasked renderer says it before
+// any context is made on the page's canvas (which could then hold no 2D context).
 bool mayHaveGpu() {
-#if defined(__linux__)
+#if defined(__EMSCRIPTEN__)
+    return !webGlRenderer().empty() && !isSoftwareRasterizer(webGlRenderer());
+#elif defined(__linux__)
     std::error_code ec;
     return std::filesystem::exists("/dev/dri", ec);
 #else
@@ -43,6 +126,15 @@ bool mayHaveGpu() {
 }
 
 } // namespace
+
+bool isSoftwareRasterizer(const std::string& renderer) {
+    // Mesa's (llvmpipe, softpipe, swrast), Chromium's and ANGLE's (SwiftShader, also as
+    // "SwiftShader Device"), Windows' WARP ("Microsoft Basic Render Driver").
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader", "Basic Render Driver"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
 
 Window::Window(const WindowOptions& o) : options_(o), video_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
 
@@ -138,6 +230,21 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
         // A software rasterizer's renderer goes: the window's surface cannot be used beside it.
         if (!gpu) w->sdl_.reset();
     }
+#if defined(__EMSCRIPTEN__)
+    if (!gpu) {
+        // The page's canvas takes the changed rectangles of a frame of the engine's own.
+        w->present_ = Present::Canvas;
+        if (w->attachCanvas()) {
+            w->rendererName_ = "canvas";
+            if (!webGlRenderer().empty()) w->rendererName_ += " (WebGL: " + webGlRenderer() + ")";
+        } else {
+            console::print(std::string("NO CANVAS FRAME: ") + SDL_GetError() + " (shown through a texture)");
+            w->present_ = Present::Texture;
+            w->frame_.reset();
+            w->frameRenderer_.reset();
+        }
+    }
+#else
     if (!gpu) {
         // The window's surface in the window system's own memory (X shared memory), not a
         // texture of SDL's renderer.
@@ -153,6 +260,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
             w->frameRenderer_.reset();
         }
     }
+#endif
     if (!gpu && w->present_ == Present::Texture) {
         w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
         if (!w->sdl_) w->sdl_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -238,15 +346,16 @@ bool Window::attachSurface() {
     SDL_Surface* s = SDL_GetWindowSurface(window_.get());
     if (!s) return false;
     const Uint32 f = s->format->format;
-    // Drawn as ARGB8888; a window without alpha (XRGB) ignores the top byte.
-    if (s->format->BytesPerPixel != 4 || (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888)) {
+    // Drawn in the surface's own channel order (ARGB or ABGR); a window without alpha (XRGB,
+    // XBGR) ignores the top byte.
+    if (s->format->BytesPerPixel != 4 || !soft::drawable(f)) {
         SDL_SetError("the window surface is %s", SDL_GetPixelFormatName(f));
         return false;
     }
     layout(s->w, s->h);
-    // The engine draws the whole surface: the design where it lies, its backdrop around it.
-    Surface frame(
-        SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888));
+    // The engine draws the whole surface, in its own channel order: the design where it lies,
+    // its backdrop around it.
+    Surface frame(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, f));
     if (!frame) return false;
     RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
     if (!frameRenderer) return false;
@@ -276,8 +385,45 @@ bool Window::makeTextureFrame() {
     return true;
 }
 
+bool Window::attachCanvas() {
+#if defined(__EMSCRIPTEN__)
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+    if (w <= 0 || h <= 0) {
+        SDL_SetError("the canvas has no size");
+        return false;
+    }
+    layout(w, h);
+    // In the canvas's byte order (RGBA), so that rows go to it as they are.
+    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888));
+    if (!frame) return false;
+    RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
+    if (!frameRenderer) return false;
+    if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
+    frameRenderer_ = std::move(frameRenderer);
+    frame_ = std::move(frame);
+    canvasW_ = w;
+    canvasH_ = h;
+    return true;
+#else
+    SDL_SetError("there is no canvas here");
+    return false;
+#endif
+}
+
 void Window::show() {
     const std::vector<SDL_Rect>& drawn = renderer_->drawnRects();
+#if defined(__EMSCRIPTEN__)
+    if (present_ == Present::Canvas) {
+        // The frame covers the whole canvas: the design where it lies, its backdrop around it.
+        const SDL_Rect whole{0, 0, frame_->w, frame_->h};
+        const std::vector<SDL_Rect> all(showAll_ ? 1 : 0, whole);
+        for (const SDL_Rect& r : showAll_ ? all : drawn)
+            peaPutCanvasRect(frame_->pixels, frame_->pitch, r.x, r.y, r.w, r.h, 0, 0);
+        showAll_ = false;
+        return;
+    }
+#endif
     if (present_ == Present::Surface) {
         if (showAll_) {
             SDL_UpdateWindowSurface(window_.get());
@@ -327,6 +473,13 @@ void Window::sync() {
         }
         break;
     }
+    case Present::Canvas:
+        SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+        if (w == canvasW_ && h == canvasH_ && pw == pointW_ && ph == pointH_) return;
+        // A frame that cannot be remade keeps the old one.
+        if (!attachCanvas()) layout(canvasW_, canvasH_);
+        showAll_ = true;
+        break;
     case Present::Texture:
         if (!outputSize(w, h) || (w == outW_ && h == outH_ && pw == pointW_ && ph == pointH_)) return;
         // A frame that cannot be remade keeps the old one, shown in the new view.
@@ -417,6 +570,7 @@ double WindowLoop::nowMs() const {
 double WindowLoop::msToNextFrame() const {
     if (!running_) return 0;
     if (suspended_) return kSuspendedPollMs;
+    if (resting_) return kRestingPollMs;
     return std::max(0.0, next_ - nowMs());
 }
 
@@ -487,9 +641,26 @@ void WindowLoop::showBusyCursor() {
 bool WindowLoop::step() {
     if (!running_) return false;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    bool events = false;
+    while (SDL_PollEvent(&e)) {
         handle(e);
+        events = true;
+    }
     if (!running_ || suspended_) return running_;
+    if (resting_) {
+        // Something outside the events (the page's own code) may have let the game go on, or
+        // changed what it shows: a drawing of an unchanged tree costs a walk of it.
+        if (!events && runtime_.standingStill()) {
+            const std::uint64_t before = window_.renderer().framesDrawn();
+            runtime_.draw();
+            if (window_.renderer().framesDrawn() == before) return true;
+            drawnBefore_ = window_.renderer().framesDrawn();
+        }
+        // Woken: the frames due start now, the time at rest is let go.
+        resting_ = false;
+        quietDraws_ = 0;
+        next_ = nowMs();
+    }
     window_.sync();
 
     const double t = nowMs();
@@ -508,12 +679,45 @@ bool WindowLoop::step() {
     runtime_.draw();
     if (options_.afterDraw) options_.afterDraw(nowMs());
     showBusyCursor();
+    const std::uint64_t drawn = window_.renderer().framesDrawn();
+    quietDraws_ = drawn == drawnBefore_ ? quietDraws_ + 1 : 0;
+    drawnBefore_ = drawn;
+    resting_ = options_.mayRest && options_.frames <= 0 && quietDraws_ >= kQuietDrawsToRest &&
+               runtime_.standingStill();
     return running_;
 }
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+
+void pageStep(void* p) {
+    auto* loop = static_cast<WindowLoop*>(p);
+    if (!loop->step()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (loop->resting()) {
+        // No animation frames while nothing moves: the page's input, or a look now and then.
+        emscripten_pause_main_loop();
+        peaWakeLater(static_cast<int>(WindowLoop::kRestingPollMs));
+    }
+}
+
+} // namespace
+
+void runInPage(WindowLoop& loop) {
+    emscripten_set_main_loop_arg(&pageStep, &loop, 0, 1);
+}
+#endif
 
 long runWindowed(Runtime& runtime, Window& window, InputMapper& input, const LoopOptions& options) {
     WindowLoop loop(runtime, window, input, options);
     while (loop.step()) {
+        if (loop.resting()) {
+            // Nothing to run until an event comes.
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(WindowLoop::kRestingPollMs));
+            continue;
+        }
         // Whole milliseconds waiting for events, the rest of the wait asleep: no polling.
         const double wait = loop.msToNextFrame();
         if (wait >= 1 && SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1) continue;

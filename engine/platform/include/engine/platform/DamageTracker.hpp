@@ -8,7 +8,10 @@
 // union of the old and new bounds of each object that changed, came or went is what must be
 // drawn again, merged into a few rectangles (or everything, when they would cover most of the
 // target). The objects from the bottom that are what they were (the map under its spinning
-// wheel) can come from an underlay drawn once; the tracker keeps what the underlay holds.
+// wheel) can come from an underlay drawn once; the tracker keeps what the underlay holds, and
+// says for each part whether the underlay shows there what the objects it holds show now: a
+// change among them elsewhere on the screen (the token pulsing beside the wheel) does not
+// spoil it for a part it does not touch.
 
 #include "engine/DisplayObject.hpp"
 #include "engine/platform/PictureCache.hpp"
@@ -54,14 +57,19 @@ public:
     // The rectangles of a w x h target that changed since the last render; false when drawing
     // everything is better.
     bool changedRects(int w, int h, std::vector<SDL_Rect>& out) const;
-    // How many objects from the bottom are what they were on the last render.
-    size_t unchangedPrefix() const;
+    // How many objects from the bottom are what they were on the last render, among those
+    // that touch r (now or on the last render); every object once the list's order changed.
+    size_t unchangedPrefixIn(const SDL_Rect& r) const;
     // How many objects stood still under the changes on the last render (0: none, or it drew
     // everything).
     size_t lastStill() const { return lastStill_; }
     void setStill(size_t n) { lastStill_ = n; }
-    // Whether the underlay holds the first count objects as they are now; that it now does.
-    bool underlayHolds(size_t count) const;
+    // How many objects from the bottom the underlay holds (0: none).
+    size_t underlayCount() const { return underCount_; }
+    // Whether the underlay shows in r what its objects show there now: each is what it was when
+    // the underlay was drawn, or neither then nor now touches r.
+    bool underlayServes(const SDL_Rect& r) const;
+    // The underlay now holds the first count objects as they are.
     void underlayMade(size_t count);
     // Ends the render: its list is what the next one compares with.
     void commit(int w, int h, std::uint32_t clear);
@@ -78,6 +86,8 @@ private:
     int lastW_ = 0, lastH_ = 0;
     std::uint32_t lastClear_ = 0;
     size_t underCount_ = 0, lastStill_ = 0;
+    // The underlay's objects as they were when it was drawn: their items, keys in underKey_.
+    std::vector<DrawItem> underItems_;
     std::string underKey_;
 };
 

@@ -16,10 +16,12 @@ namespace engine::platform {
 class OffscreenTarget {
 public:
     // A width x height surface showing the design space (contentWidth x contentHeight; 0: the
-    // surface's own size). Fails (valid() is false, one console line) only when SDL cannot
-    // make the surface.
+    // surface's own size), in one of the pixel formats the software drawing takes (see
+    // soft::view). Fails (valid() is false, one console line) only when SDL cannot make the
+    // surface.
     OffscreenTarget(std::filesystem::path resourceDir, std::shared_ptr<FontLibrary> fonts, int width,
-                    int height, double contentWidth = 0, double contentHeight = 0);
+                    int height, double contentWidth = 0, double contentHeight = 0,
+                    Uint32 format = SDL_PIXELFORMAT_ARGB8888);
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
@@ -27,7 +29,7 @@ public:
     SdlRenderer& renderer() { return *renderer_; }
     int width() const { return surface_ ? surface_->w : 0; }
     int height() const { return surface_ ? surface_->h : 0; }
-    // The ARGB8888 pixels drawn into.
+    // The pixels drawn into.
     SDL_Surface* surface() const { return surface_.get(); }
 
     // The pixel as last rendered, straight RGBA.

@@ -30,7 +30,8 @@
 
 namespace engine::platform {
 
-// A decoded image or text: a texture through SDL, its ARGB8888 pixels on software targets.
+// A decoded image or text: a texture through SDL, its pixels (in the software target's order)
+// on software targets.
 struct Picture {
     Texture texture;
     Surface pixels;
@@ -58,8 +59,9 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // Pictures made from now on: textures of target, or (pixels set) ARGB8888 pixels.
-    void setTarget(SDL_Renderer* target, bool pixels);
+    // Pictures made from now on: textures of target, or (pixelFormat ARGB8888 or ABGR8888)
+    // pixels in that format.
+    void setTarget(SDL_Renderer* target, Uint32 pixelFormat);
     // Drops what was made for one output (stretched copies and texts); decoded images stay.
     void dropSized();
     // A drawing begins: pictures used from now on count as seen in it.
@@ -120,7 +122,7 @@ private:
     void sweepImages(size_t budget, int keepFrames);
 
     SDL_Renderer* target_ = nullptr;
-    bool pixels_ = false;
+    Uint32 format_ = 0; // 0: textures
     std::filesystem::path resourceDir_;
     std::shared_ptr<FontLibrary> fonts_;
     std::uint64_t frame_ = 0;

@@ -46,8 +46,9 @@ namespace engine::platform {
 
 class SdlRenderer : public Renderer {
 public:
-    // Draws on target. With pixels (the ARGB8888 surface a software target draws into), the
-    // renderer draws straight into them itself; SDL then only draws the debug view.
+    // Draws on target. With pixels (the surface a software target draws into: ARGB8888, RGB888,
+    // ABGR8888 or BGR888, see soft::view), the renderer draws straight into them itself; SDL
+    // then only draws the debug view.
     SdlRenderer(SDL_Renderer* target, SDL_Surface* pixels, std::filesystem::path resourceDir,
                 std::shared_ptr<FontLibrary> fonts, double contentWidth, double contentHeight);
     ~SdlRenderer() override;
@@ -106,6 +107,7 @@ public:
     SDL_Renderer* sdl() const { return target_; }
 
 private:
+    void attach(SDL_Renderer* target, SDL_Surface* pixels);
     void begin(const Group& stage);
     void drawTree(const Group& stage);
     void renderPixels(const Group& stage);
@@ -121,7 +123,9 @@ private:
     bool offTarget(const Affine& s, const Bounds& r) const;
     void sweep();
 
-    SDL_Renderer* target_;
+    SDL_Renderer* target_ = nullptr;
+    // The software target keeps red where ARGB8888 keeps blue.
+    bool swapRedBlue_ = false;
     double contentWidth_, contentHeight_;
     DesignToScreen view_;
     int outW_ = 0, outH_ = 0;

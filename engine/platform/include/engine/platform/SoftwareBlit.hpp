@@ -26,8 +26,15 @@ struct Pixels {
     int w = 0, h = 0, pitch = 0;
     std::uint32_t* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * pitch; }
 };
-// The pixels of an ARGB8888 surface (nothing for any other format).
+// The pixels of a 32-bit surface with its alpha (or unused) byte on top: ARGB8888, RGB888
+// (XRGB), ABGR8888 and BGR888 (XBGR); nothing for any other format. Everything here works on
+// the channels by their places, so the same code draws either order: a surface whose red and
+// blue change places (redBlueSwapped) takes its pictures and colours in its own order.
 Pixels view(SDL_Surface* s);
+// Whether view() takes surfaces of this format.
+bool drawable(Uint32 format);
+// Whether the format keeps red where ARGB8888 keeps blue (ABGR8888, BGR888).
+bool redBlueSwapped(Uint32 format);
 
 // Where a picture's visible (not fully transparent) pixels lie: the octagon of the columns x,
 // rows y, and diagonals x + y and x - y its visible pixels span (each range inclusive; empty

@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,7 +35,8 @@ namespace engine::platform {
 
 // How the window draws. Auto: through the GPU when SDL's accelerated renderer runs on one;
 // when there is none, or its OpenGL renderer is a software rasterizer (llvmpipe, softpipe,
-// swrast), the engine's own software path draws the frame and the window only shows it.
+// swrast; in the browser, WebGL's unmasked renderer, such as SwiftShader), the engine's own
+// software path draws the frame and the window only shows it.
 enum class DrawPath { Auto, Gpu, Software };
 
 struct WindowOptions {
@@ -73,8 +75,9 @@ public:
     // How a frame reaches the window: SDL's renderer draws it (GPU); the engine draws it into
     // memory shown as one texture through SDL's renderer (Texture); the engine draws it
     // straight into the window's own surface, shown without OpenGL (Surface: X shared memory
-    // on X11).
-    enum class Present { Gpu, Texture, Surface };
+    // on X11); in the browser, the engine draws into a frame of its own in the canvas's byte
+    // order and puts what changed on the page's 2D canvas (Canvas: putImageData).
+    enum class Present { Gpu, Texture, Surface, Canvas };
 
     // Opens the window, or returns nullptr after a console line (and says why in `error`).
     static std::unique_ptr<Window> open(const WindowOptions& options, std::filesystem::path resourceDir,
@@ -123,6 +126,7 @@ private:
     // the texture that shows it.
     bool attachSurface();
     bool makeTextureFrame();
+    bool attachCanvas();
     void show();
 
     WindowOptions options_;
@@ -142,6 +146,7 @@ private:
     Texture frameTexture_;
     std::unique_ptr<SdlRenderer> renderer_;
     int outW_ = 0, outH_ = 0, pointW_ = 0, pointH_ = 0;
+    int canvasW_ = 0, canvasH_ = 0;
     DesignRect design_;
     Insets insets_;
     ViewInWindow view_;
@@ -150,6 +155,10 @@ private:
     bool coversDisplay_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
 };
+
+// Whether an OpenGL or WebGL renderer string names a software rasterizer (llvmpipe, SwiftShader
+// under ANGLE...), which draws slower than the engine's own software path.
+bool isSoftwareRasterizer(const std::string& renderer);
 
 // Whether a window manager looks after the window. Full screen is a window manager's state: on
 // a bare X server SDL's request changes SDL's idea of the window's size but not the window, so
@@ -162,6 +171,10 @@ struct LoopOptions {
     std::function<void(double nowMs)> beforeFrame;
     // Runs after every drawing with the wall-clock time in ms (frame pacing measurements).
     std::function<void(double wallMs)> afterDraw;
+    // Whether the loop may rest while the game stands still (see WindowLoop). Off for runs
+    // that must see every frame: input scripted on the game clock waits for frames to come
+    // due, and a frame count for frames to run. A frame count turns it off by itself.
+    bool mayRest = true;
 };
 
 // The window's frame loop as a step, so that whoever owns the loop drives it: the desktop's
@@ -169,6 +182,12 @@ struct LoopOptions {
 // events, runs the frames that are due on the wall clock (at most a few to catch up, then the
 // lost time is let go, so a stall never turns into a burst of fast play) and draws once if it
 // ran any. The runtime's renderer must be the window's.
+//
+// Unless told not to (LoopOptions::mayRest), the loop rests while the game stands still under
+// a hold (Runtime::standingStill: a pause popup, an interstitial, a window without focus, once
+// their own movements are over) and its last drawings showed nothing new: it runs no frames
+// and draws nothing until an event comes (a tap, a key, the focus coming back), and the time
+// spent resting is let go as a suspension's is.
 class WindowLoop {
 public:
     WindowLoop(Runtime& runtime, Window& window, InputMapper& input, LoopOptions options = {});
@@ -179,6 +198,8 @@ public:
     // One pass; false once the loop is over (the window closed, or the frame count reached).
     bool step();
     bool running() const { return running_; }
+    // Whether the loop rests (see above): until an event comes, step() runs no frames.
+    bool resting() const { return resting_; }
     // Wall-clock ms until the next frame is due (0 when one is due now); a long wait while the
     // application is suspended.
     double msToNextFrame() const;
@@ -188,6 +209,10 @@ public:
     static constexpr int kMaxCatchUp = 3;
     // How often a suspended application looks at its events.
     static constexpr double kSuspendedPollMs = 20;
+    // Drawings in a row that showed nothing new before the loop rests.
+    static constexpr int kQuietDrawsToRest = 3;
+    // How long a resting loop waits for an event at a time.
+    static constexpr double kRestingPollMs = 250;
 
 private:
     void handle(const SDL_Event& e);
@@ -203,9 +228,18 @@ private:
     Cursor arrow_, busyCursor_;
     bool busyShown_ = false;
     long frames_ = 0;
-    bool running_ = true, suspended_ = false;
+    bool running_ = true, suspended_ = false, resting_ = false;
+    int quietDraws_ = 0;
+    std::uint64_t drawnBefore_ = 0;
     double next_;
 };
+
+#if defined(__EMSCRIPTEN__)
+// Hands the loop to the browser's animation frames (each runs one step) and does not return:
+// the caller's stack stays as it is. A resting loop takes no animation frames at all; it wakes
+// at the page's first input event and looks at the game every kRestingPollMs meanwhile.
+void runInPage(WindowLoop& loop);
+#endif
 
 // Runs frames until the window is closed (or the frame count is reached), sleeping between
 // them until the next is due; an event wakes it early. The runtime's renderer must be the
