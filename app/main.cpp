@@ -1,6 +1,8 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
+#include "adWaterfall/adsense.hpp"
+#include "adWaterfall/webAccount.hpp"
 #include "config/buildSettings.hpp"
 #include "config/config.hpp"
 #include "config/runtimeSettings.hpp"
@@ -8,6 +10,7 @@
 #include "engine/Console.hpp"
 #include "engine/Files.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/platform/BrowserAdPage.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputRecorder.hpp"
@@ -61,6 +64,9 @@ struct Options {
     bool stretch = false;
     bool reportFirstFrame = false;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
+    bool adsGiven = false;
+    bool webAds = false; // the browser's Ad Placement API (--ads web)
+    std::optional<std::string> adClient, adBanner;
 };
 
 // The name the desktop knows the game by: the desktop entry, the icons and the window's class.
@@ -123,7 +129,12 @@ void usage(std::ostream& out) {
            "                      frame (for start-up measurements)\n"
            "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
            "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
-           "                      first network's loads fail), fail-all\n"
+           "                      first network's loads fail), fail-all; in the browser build also\n"
+           "                      web, the web's Ad Placement API (the default when the build has\n"
+           "                      an AdSense publisher id)\n"
+           "  --ad-client ID      with --ads web and no publisher id in the build: the AdSense\n"
+           "                      publisher id to test with (ca-pub-...)\n"
+           "  --ad-banner ID      likewise, the banner's display ad unit (its data-ad-slot)\n"
            "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
            "  --quiet             print no game messages (errors still go to standard error)\n"
            "  --version           the name and version\n"
@@ -227,13 +238,28 @@ std::optional<Options> parse(int argc, char** argv) {
         } else if (a == "--ads") {
             auto v = value("--ads");
             if (!v) return std::nullopt;
+            o.adsGiven = true;
+#if defined(__EMSCRIPTEN__)
+            if (*v == "web") {
+                o.webAds = true;
+                continue;
+            }
+#endif
             const auto mode = engine::parseSimulatedAdMode(*v);
             if (!mode) {
-                std::cerr << "prize-egg-arcade: --ads takes on, off, fail-first or fail-all, not '" << *v
-                          << "'\n";
+                std::cerr << "prize-egg-arcade: --ads takes on, off, fail-first or fail-all"
+#if defined(__EMSCRIPTEN__)
+                             " (or web)"
+#endif
+                             ", not '"
+                          << *v << "'\n";
                 return std::nullopt;
             }
             o.ads = *mode;
+        } else if (a == "--ad-client" || a == "--ad-banner") {
+            auto v = value(a.c_str());
+            if (!v) return std::nullopt;
+            (a == "--ad-client" ? o.adClient : o.adBanner) = *v;
         } else if (a == "--draw") {
             auto v = value("--draw");
             if (!v) return std::nullopt;
@@ -442,8 +468,26 @@ int main(int argc, char** argv) {
             runtime.platform().setDocumentsWrittenHook(
                 [] { EM_ASM(if (Module.peaPersist) Module.peaPersist();); });
 #endif
-        desktopAds::install(runtime, opt->ads);
-        game::startup(runtime);
+        game::StartupOptions startOptions;
+        const bool webAds =
+            !opt->headless &&
+            (opt->webAds ||
+             (!opt->adsGiven && game::webAccount::buildHasAccount(game::build::kAdSensePublisherId)));
+        if (webAds) {
+            // The browser's own ads: AdSense through the page, the only network of the waterfall.
+            const auto account =
+                game::webAccount::choose(game::build::kAdSensePublisherId, game::build::kAdSenseBannerSlot,
+                                         opt->adClient, opt->adBanner);
+            engine::WebAdOptions wo;
+            wo.test = account.test;
+            wo.bannerHeight = game::adPromo::kBannerHeight;
+            runtime.ads().clear();
+            runtime.ads().install(game::adsense::kNetwork, platform::makeBrowserAdNetwork(runtime, wo));
+            startOptions.waterfallOrder = game::webAccount::order(account);
+        } else {
+            desktopAds::install(runtime, opt->ads);
+        }
+        game::startup(runtime, startOptions);
         runtime.applicationStart();
 
         // Every touch, from the mouse, a script or keys, as it is queued.
