@@ -344,6 +344,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* peaSceneDump() {
     text = pageRuntime ? platform::dumpScene(*pageRuntime).dump() : "null";
     return text.c_str();
 }
+
+// Whether the game stands still under a cover (an interstitial, a popup that holds it), for the
+// page and its tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int peaSuspended() {
+    return pageRuntime && pageRuntime->suspended() ? 1 : 0;
+}
 #endif
 
 int main(int argc, char** argv) {
