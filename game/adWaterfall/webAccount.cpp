@@ -46,20 +46,18 @@ Account choose(const std::string& buildPublisherId, const std::string& buildSlot
         return {buildPublisherId, isSlotId(buildSlot) && !isPlaceholder(buildSlot) ? buildSlot : "", false};
     }
     Account a{buildPublisherId, buildSlot, true};
-    if (addressPublisherId) {
-        if (isPublisherId(*addressPublisherId))
-            a.publisherId = *addressPublisherId;
+    // An id from the address replaces the placeholder only when it has the right shape.
+    auto take = [](const std::optional<std::string>& given, bool (*valid)(const std::string&),
+                   const char* what, std::string& into) {
+        if (!given) return;
+        if (valid(*given))
+            into = *given;
         else
-            engine::console::print("BAD AD CLIENT ON THE ADDRESS: " + addressPublisherId->substr(0, 40) +
-                                   " (ca-pub- and digits; the build's placeholder is used)");
-    }
-    if (addressSlot) {
-        if (isSlotId(*addressSlot))
-            a.bannerSlot = *addressSlot;
-        else
-            engine::console::print("BAD AD BANNER ON THE ADDRESS: " + addressSlot->substr(0, 40) +
-                                   " (digits; the build's placeholder is used)");
-    }
+            engine::console::print(std::string("BAD AD ") + what + " ON THE ADDRESS: " +
+                                   given->substr(0, 40) + " (the build's placeholder is used)");
+    };
+    take(addressPublisherId, isPublisherId, "CLIENT", a.publisherId);
+    take(addressSlot, isSlotId, "BANNER", a.bannerSlot);
     return a;
 }
 

@@ -7,7 +7,8 @@
 //     at every fourth change of screen a break of type 'next' is asked for: one shown and
 //     closed holds the game and lets it go, each failure status ends the attempt and the next
 //     request is served again, one that never calls back fails at the answer limit;
-//  2. the script blocked: the API is unavailable, no banner, requests fail, play goes on;
+//  2. the script blocked (for a publisher id given on the address): the API is unavailable, no
+//     banner, requests fail, play goes on;
 //  3. no publisher id: the simulated networks run, their ads marked as test ads, and nothing
 //     is asked of the ad server.
 //
@@ -230,14 +231,16 @@ try {
   check(!(await suspended()) && errors.length === 0,
         `after it the next request is served again and play goes on (${errors.join('; ') || 'no page errors'})`);
 
-  // 2. The script blocked.
-  await open(base, '?ads=web&seed=1', {script: 'blocked'});
+  // 2. The script blocked, for a publisher given on the address.
+  await open(base, '?ads=web&seed=1&ad-client=ca-pub-1234567890123456&ad-banner=42', {script: 'blocked'});
   s = await until('the menu', settled('scene_menu'));
   await until('the script refused', line('AD SCRIPT UNAVAILABLE'), 10000).catch(() => null);
   for (let i = 0; i < 4; ++i) s = await changeScreen();
   const blockedFail = await until('a failure', line('AD FAILED adsense'), 10000).then(() => true, () => false);
   s = await changeScreen();
-  check(adRequests.length === 1 && blockedFail && (await bannerHidden()) && !(await suspended()) && s,
+  check(adRequests.length === 1 && adRequests[0].endsWith('?client=ca-pub-1234567890123456'),
+        `the publisher id on the address is the one asked for (${adRequests[0]})`);
+  check(blockedFail && (await bannerHidden()) && !(await suspended()) && s,
         `with the script blocked there is no banner, requests fail and play goes on (${s.scene})`);
 
   // 3. No publisher id and no ?ads=web: the simulated networks, plainly test ads.
