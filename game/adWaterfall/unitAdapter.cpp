@@ -36,13 +36,13 @@ void UnitAdapter::initialize(const std::string& intId, const std::string& banner
 }
 
 void UnitAdapter::followSound() {
-    // One hook per runtime: a second start on the same runtime replaces the first.
-    if (soundHookRuntime_ == &rt()) rt().removeFrameHook(soundHook_);
-    soundHookRuntime_ = &rt();
+    // A second start lets the first start's hook go idle (on the same runtime or a runtime gone).
+    if (soundFollower_) *soundFollower_ = false;
+    soundFollower_ = std::make_shared<bool>(true);
     soundOn_ = !SOUND_MUTED;
     net().setSoundOn(soundOn_);
-    soundHook_ = rt().addFrameHook([this](double) {
-        if (soundOn_ == !SOUND_MUTED) return;
+    rt().addFrameHook([this, live = soundFollower_](double) {
+        if (!*live || soundOn_ == !SOUND_MUTED) return;
         soundOn_ = !SOUND_MUTED;
         net().setSoundOn(soundOn_);
     });

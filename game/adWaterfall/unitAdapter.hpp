@@ -8,6 +8,7 @@
 
 #include "adWaterfall/adapter.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,8 +35,7 @@ private:
     bool hasInterstitial_ = false, hasBannerUnit_ = false;
     bool showInterstitialOnLoad_ = false, showBannerOnLoad_ = false;
     std::optional<engine::BannerEdge> pendingEdge_;
-    int soundHook_ = 0;
-    const void* soundHookRuntime_ = nullptr;
+    std::shared_ptr<bool> soundFollower_; // the live sound hook's token
     bool soundOn_ = true;
 };
 
