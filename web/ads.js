@@ -61,14 +61,19 @@
       client = publisherId;
       test = testMode;
       state = 'starting';
-      var limit = setTimeout(function () { unavailable('the ad API did not start within ' + kStartLimitMs / 1000 + ' s'); },
-                             kStartLimitMs);
-      api({preloadAdBreaks: 'on', sound: soundOn ? 'on' : 'off', onReady: function () {
+      var ready = function () {
         clearTimeout(limit);
         if (state !== 'starting') return;
         state = 'ready';
         answer(0);
-      }});
+      };
+      // onReady waits for the first preload; a script that has loaded and taken over the queue
+      // is the API even when that preload is slow (its breaks then answer for themselves).
+      var limit = setTimeout(function () {
+        if (window.adsbygoogle && window.adsbygoogle.loaded === true) ready();
+        else unavailable('the ad API did not start within ' + kStartLimitMs / 1000 + ' s');
+      }, kStartLimitMs);
+      api({preloadAdBreaks: 'on', sound: soundOn ? 'on' : 'off', onReady: ready});
       var s = document.createElement('script');
       s.async = true;
       s.crossOrigin = 'anonymous';

@@ -8,7 +8,7 @@
 //     closed holds the game and lets it go, each failure status ends the attempt and the next
 //     request is served again, one that never calls back fails at the answer limit;
 //  2. the script blocked (for a publisher id given on the address): the API is unavailable, no
-//     banner, requests fail, play goes on;
+//     banner, requests fail, play goes on; a script that is not the API is given up on;
 //  3. no publisher id: the simulated networks run, their ads marked as test ads, and nothing
 //     is asked of the ad server.
 //
@@ -64,6 +64,7 @@ async function open(base, query, {script = 'stand-in', statuses = []} = {}) {
   await context.route(/^https:\/\/pagead2\.googlesyndication\.com\//, (route) => {
     adRequests.push(route.request().url());
     if (script === 'blocked') return route.abort('blockedbyclient');
+    if (script === 'empty') return route.fulfill({contentType: 'application/javascript', body: '// nothing'});
     return route.fulfill({contentType: 'application/javascript', body: standIn});
   });
   await context.addInitScript((s) => { window.peaStandIn = {statuses: s}; }, statuses);
@@ -242,6 +243,14 @@ try {
         `the publisher id on the address is the one asked for (${adRequests[0]})`);
   check(blockedFail && (await bannerHidden()) && !(await suspended()) && s,
         `with the script blocked there is no banner, requests fail and play goes on (${s.scene})`);
+
+  // A script that loads but is not the API (as some blockers serve one): unavailable after a while.
+  await open(base, '?ads=web&seed=1', {script: 'empty'});
+  s = await until('the menu', settled('scene_menu'));
+  const noApi = await until('the API given up', line('AD SCRIPT UNAVAILABLE: the ad API did not start'), 30000)
+                    .then(() => true, () => false);
+  s = await changeScreen();
+  check(noApi && (await bannerHidden()) && s, 'a script without the API is given up on; no banner, play goes on');
 
   // 3. No publisher id and no ?ads=web: the simulated networks, plainly test ads.
   await open(base, '?seed=1');
