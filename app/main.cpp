@@ -104,7 +104,7 @@ void usage(std::ostream& out) {
     out << "Usage: prize-egg-arcade [options]\n"
            "\n"
            "Runs the game in a window (F11: full screen), the portrait picture kept in its\n"
-           "proportions with bars beside it. Options:\n"
+           "proportions, the scene's backdrop filling the rest. Options:\n"
            "  --headless          run without a window, drawing into an offscreen 768 x 1136 target\n"
            "  --frames N          run N frames (30 per second of game time), then exit;\n"
            "                      headless default: 1, or until the --input script has played out\n"
@@ -308,6 +308,7 @@ std::optional<Options> parse(int argc, char** argv) {
 // The page's hooks: the running game's scene as JSON (the --dump format), for the page and
 // its tests to read, and the step the browser's animation callback drives.
 engine::Runtime* pageRuntime = nullptr;
+platform::Window* pageWindow = nullptr;
 
 void pageStep(void* loop) {
     if (!static_cast<platform::WindowLoop*>(loop)->step()) emscripten_cancel_main_loop();
@@ -349,6 +350,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* peaSceneDump() {
 // page and its tests.
 extern "C" EMSCRIPTEN_KEEPALIVE int peaSuspended() {
     return pageRuntime && pageRuntime->suspended() ? 1 : 0;
+}
+
+// The page's covers (a hidden page, an ad break): the game and its sound hold by the reason
+// given while on is set, as under any other cover.
+extern "C" EMSCRIPTEN_KEEPALIVE void peaHold(const char* reason, int on) {
+    if (!pageRuntime || !reason || !*reason) return;
+    if (on)
+        pageRuntime->suspend(reason);
+    else
+        pageRuntime->resume(reason);
+}
+
+// The page's safe area (a phone's notch and rounded corners), in CSS pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void peaSetInsets(double left, double top, double right, double bottom) {
+    if (pageWindow) pageWindow->setInsets({left, top, right, bottom});
+}
+
+// Where the design space is on the canvas, in CSS pixels, as JSON: [x, y, width, height] (all 0
+// before the window opens). Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* peaView() {
+    static char text[128];
+    platform::ViewInWindow v{0, 0, 0, 0, 0, 0};
+    if (pageWindow) {
+        pageWindow->sync();
+        v = pageWindow->view();
+    }
+    std::snprintf(text, sizeof text, "[%.3f,%.3f,%.3f,%.3f]", v.x, v.y, v.w, v.h);
+    return text;
 }
 #endif
 
@@ -436,13 +465,9 @@ int main(int argc, char** argv) {
             wo.contentWidth = kContentWidth;
             wo.contentHeight = kContentHeight;
             wo.drawPath = opt->drawPath;
-#if defined(__EMSCRIPTEN__)
-            // The page sizes the canvas: filling a portrait screen, between bars on a landscape
-            // one. The picture fills the canvas.
-            wo.keepAspect = false;
-#else
+            // One scale for both axes on every screen (the page's canvas covers the whole
+            // screen), the scene's backdrop filling the rest; --stretch fills it on each axis.
             wo.keepAspect = !opt->stretch;
-#endif
             wo.barColor = {game::config::kBarColor[0], game::config::kBarColor[1], game::config::kBarColor[2],
                            1};
             wo.icon = resources / "assets/images/icon.png";
@@ -528,6 +553,7 @@ int main(int argc, char** argv) {
             // The page owns the loop: each animation frame runs one step. Nothing below runs;
             // everything above stays alive, since main never returns.
             pageRuntime = &runtime;
+            pageWindow = window.get();
             lo.afterDraw = [shown = false](double) mutable {
                 if (shown) return;
                 shown = true;

@@ -38,11 +38,12 @@
     window.adsbygoogle.push(o);
   }
 
-  // Where the design rectangle (768 x 1136 units) lies on the page, in CSS pixels: today the
-  // canvas is exactly the design.
+  // Where the design rectangle (768 x 1136 units) lies on the page, in CSS pixels: the page
+  // says (peaDesignRect, {x, y, width, height}); until it can, the canvas's box.
   function designRect() {
-    if (typeof window.peaDesignRect === 'function') return window.peaDesignRect();
-    var r = document.getElementById('canvas').getBoundingClientRect();
+    var r = typeof window.peaDesignRect === 'function' ? window.peaDesignRect() : null;
+    if (r && r.width > 0 && r.height > 0) return {left: r.x, top: r.y, width: r.width, height: r.height};
+    r = document.getElementById('canvas').getBoundingClientRect();
     return {left: r.left, top: r.top, width: r.width, height: r.height};
   }
   function placeBanner() {
@@ -108,7 +109,7 @@
       if (!banner) {
         var box = document.createElement('div');
         box.id = 'peaBanner';
-        box.style.cssText = 'position: fixed; z-index: 2; overflow: hidden; display: none; background: #2a1b3d;';
+        box.style.cssText = 'position: fixed; z-index: 1; overflow: hidden; display: none; background: #2a1b3d;';
         var ins = document.createElement('ins');
         ins.className = 'adsbygoogle';
         ins.style.cssText = 'display: block; width: 100%; height: 100%;';

@@ -1,7 +1,7 @@
 # Writes the service worker from its template: the files it caches and a cache name made from
 # their contents (cmake -DTEMPLATE=... -DWEB_DIR=... -DOUTPUT=... -P serviceWorker.cmake).
 set(files index.html manifest.webmanifest ads.js prize-egg-arcade.js prize-egg-arcade.wasm resources.js resources.data
-          icons/icon-192.png icons/icon-512.png)
+          icons/icon-192.png icons/icon-512.png icons/maskable-192.png icons/maskable-512.png)
 set(digests "")
 set(list "")
 foreach(f ${files})

@@ -18,6 +18,8 @@ bool RecordingAudio::play(int channel, SoundId sound, int loops) {
     const double once = d == durations.end() ? defaultDurationMs : d->second;
     Channel& c = channels_[channel];
     c.active = true;
+    c.paused = false;
+    c.played = 0;
     c.remaining = loops < 0 ? -1 : once * (loops + 1);
     if (keepRecord_) plays.push_back({channel, file, loops});
     return true;
@@ -30,6 +32,7 @@ bool RecordingAudio::isChannelActive(int channel) const {
 void RecordingAudio::stop(int channel) {
     if (channel < 1 || channel > kChannels) return;
     channels_[channel].active = false;
+    channels_[channel].paused = false;
     if (keepRecord_) stops.push_back(channel);
 }
 
@@ -41,10 +44,29 @@ double RecordingAudio::volume(int channel) const {
     return channel >= 1 && channel <= kChannels ? channels_[channel].volume : 0;
 }
 
+void RecordingAudio::pause(int channel) {
+    if (channel >= 1 && channel <= kChannels && channels_[channel].active) channels_[channel].paused = true;
+}
+
+void RecordingAudio::resume(int channel) {
+    if (channel >= 1 && channel <= kChannels) channels_[channel].paused = false;
+}
+
+bool RecordingAudio::isChannelPaused(int channel) const {
+    return channel >= 1 && channel <= kChannels && channels_[channel].paused;
+}
+
+double RecordingAudio::position(int channel) const {
+    return channel >= 1 && channel <= kChannels ? channels_[channel].played : 0;
+}
+
 void RecordingAudio::advance(double dtMs) {
+    if (outputHeld_) return;
     for (int i = 1; i <= kChannels; ++i) {
         Channel& c = channels_[i];
-        if (!c.active || c.remaining < 0) continue;
+        if (!c.active || c.paused) continue;
+        c.played += dtMs;
+        if (c.remaining < 0) continue;
         c.remaining -= dtMs;
         if (c.remaining <= 1e-6) c.active = false;
     }

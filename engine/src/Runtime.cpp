@@ -110,6 +110,7 @@ bool Runtime::isTagSuspended(const std::string& tag) const {
 void Runtime::suspend(const std::string& reason, HoldScope scope) {
     if (isHeld(reason)) return;
     holds_.push_back(Hold{reason, scope});
+    holdSound();
     if (holds_.size() > 1) return;
     if (const Scene* scene = scenes_.currentScene()) holdScene(scene->tags);
     suspensionChanged();
@@ -120,6 +121,7 @@ void Runtime::resume(const std::string& reason) {
     holds_.erase(
         std::remove_if(holds_.begin(), holds_.end(), [&](const Hold& h) { return h.reason == reason; }),
         holds_.end());
+    holdSound();
     if (!holds_.empty()) return;
     releaseScene();
     suspensionChanged();
@@ -130,6 +132,7 @@ void Runtime::dropSceneHolds() {
     holds_.erase(std::remove_if(holds_.begin(), holds_.end(),
                                 [](const Hold& h) { return h.scope == HoldScope::Scene; }),
                  holds_.end());
+    holdSound();
     if (!holds_.empty()) return;
     releaseScene();
     suspensionChanged();
@@ -155,6 +158,32 @@ void Runtime::releaseScene() {
     heldTags_.clear();
     if (physicsPausedBySuspend_ && physics_.isStarted() && physics_.isPaused()) physics_.resume();
     physicsPausedBySuspend_ = false;
+}
+
+void Runtime::setSceneSoundChannels(int first, int last) {
+    sceneSoundFirst_ = std::clamp(first, 1, Audio::kChannels);
+    sceneSoundLast_ = std::clamp(last, sceneSoundFirst_, Audio::kChannels);
+}
+
+void Runtime::holdSound() {
+    const bool game =
+        std::any_of(holds_.begin(), holds_.end(), [](const Hold& h) { return h.scope == HoldScope::Game; });
+    const bool scene = !holds_.empty();
+    if (scene && !soundHeld_) {
+        // What plays now is the scene's; what starts under the cover (its clicks) plays.
+        soundHeld_ = true;
+        for (int c = sceneSoundFirst_; c <= sceneSoundLast_; ++c)
+            if (audio_->isChannelActive(c) && !audio_->isChannelPaused(c)) {
+                audio_->pause(c);
+                soundPaused_.push_back(c);
+            }
+    } else if (!scene && soundHeld_) {
+        soundHeld_ = false;
+        for (int c : soundPaused_)
+            audio_->resume(c);
+        soundPaused_.clear();
+    }
+    if (game != audio_->outputHeld()) audio_->holdOutput(game);
 }
 
 void Runtime::suspensionChanged() {

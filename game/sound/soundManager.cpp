@@ -166,6 +166,8 @@ void initialize() {
             rt().bus().removeEventListener(name, h);
     state = State{};
     state.owner = &rt();
+    // A pause popup holds the effects with the game; the music plays on under it.
+    rt().setSceneSoundChannels(kFirstEffectChannel, kLastEffectChannel);
     for (const auto* table : {&soundTable(), &musicTable()})
         for (const SoundEntry& entry : *table)
             for (const std::string& f : entry.files)

@@ -125,3 +125,76 @@ TEST(Suspension, HoldsAcrossSceneChanges) {
     EXPECT_GT(f.scene().ball->x, 0);
     EXPECT_TRUE(rt.physics().isPaused()); // scene a never started it again
 }
+
+// Sound holds with the game: under every cover of the whole game the output stops; under a
+// scene's own cover (the pause popup) the sounds that were playing pause and the others (the
+// music) play on. Each goes on from the point it had reached, and the channel stays busy.
+TEST(Suspension, SoundHoldsWithTheGameAndGoesOnWhereItWas) {
+    struct Case {
+        const char* reason;
+        HoldScope scope;
+        bool outputHeld, musicPlays;
+    };
+    const Case cases[] = {
+        {"pause", HoldScope::Scene, false, true}, {"interstitial", HoldScope::Game, true, false},
+        {"focus", HoldScope::Game, true, false},  {"minimised", HoldScope::Game, true, false},
+        {"hidden", HoldScope::Game, true, false},
+    };
+    constexpr int kLoop = 3, kMusic = 31;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        RecordingAudio* audio = nullptr;
+        testing_support::RuntimeOptions o;
+        o.audio = &audio;
+        auto rt = testing_support::makeRuntime(o);
+        rt->setSceneSoundChannels(1, 30);
+        const SoundId loop = audio->load("machine.wav"), music = audio->load("music.mp3"),
+                      click = audio->load("button.mp3");
+        audio->play(kLoop, loop, -1);
+        audio->play(kMusic, music, -1);
+        rt->advance(1000);
+        const double loopAt = audio->position(kLoop), musicAt = audio->position(kMusic);
+
+        rt->suspend(c.reason, c.scope);
+        EXPECT_EQ(audio->outputHeld(), c.outputHeld);
+        EXPECT_TRUE(audio->isChannelPaused(kLoop));
+        EXPECT_FALSE(audio->isChannelPaused(kMusic)); // the music holds only with the output
+        EXPECT_TRUE(audio->isChannelActive(kLoop));   // busy still: no sound takes its channel
+        audio->play(4, click, 0);                     // a sound asked for under the cover
+        rt->advance(2000);
+        EXPECT_EQ(audio->position(kLoop), loopAt);
+        EXPECT_EQ(audio->position(kMusic) > musicAt, c.musicPlays);
+        EXPECT_EQ(audio->isChannelActive(4), c.outputHeld); // a scene's cover lets its clicks play
+
+        const double musicHeldAt = audio->position(kMusic);
+        rt->resume(c.reason);
+        EXPECT_FALSE(audio->outputHeld());
+        EXPECT_FALSE(audio->isChannelPaused(kLoop));
+        rt->frame();
+        EXPECT_NEAR(audio->position(kLoop), loopAt + rt->frameMs(), 1e-6);
+        EXPECT_NEAR(audio->position(kMusic), musicHeldAt + rt->frameMs(), 1e-6);
+    }
+}
+
+// Covers on top of each other: the output stays held until the last game-wide hold goes, and the
+// paused sounds until the last hold of any kind (a change of scene ends a scene's hold).
+TEST(Suspension, SoundComesBackOnlyWhenTheLastCoverGoes) {
+    Fixture f;
+    auto& rt = *f.rt;
+    auto* audio = static_cast<RecordingAudio*>(&rt.audio());
+    rt.setSceneSoundChannels(1, 30);
+    audio->play(2, audio->load("machine.wav"), -1);
+    rt.suspend("pause", HoldScope::Scene);
+    rt.suspend("focus");
+    EXPECT_TRUE(audio->outputHeld());
+    rt.resume("focus");
+    EXPECT_FALSE(audio->outputHeld());
+    EXPECT_TRUE(audio->isChannelPaused(2)); // the popup is still up
+    rt.suspend("interstitial");
+    f.go("b"); // quit from the popup, under the ad
+    EXPECT_FALSE(rt.isHeld("pause"));
+    EXPECT_TRUE(audio->outputHeld());
+    rt.resume("interstitial");
+    EXPECT_FALSE(audio->outputHeld());
+    EXPECT_FALSE(audio->isChannelPaused(2));
+}

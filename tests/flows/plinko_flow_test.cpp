@@ -6,6 +6,7 @@
 #include "gameplay/winMenu.hpp"
 #include "main/globals.hpp"
 #include "scenes/scene_plinko.hpp"
+#include "sound/soundManager.hpp"
 #include "utility/fileParsing.hpp"
 
 #include <algorithm>
@@ -332,8 +333,16 @@ TEST_F(PlinkoFlow, ThePausePopupHoldsAFallingCoinAndKeepsTheFingerOffIt) {
     tapObject(coin());
     rt().advance(300);
     ASSERT_EQ(state(), CoinState::Falling);
+    ASSERT_TRUE(loopPlaying());
+    const int loop = soundManager::lastChannel("plinko_sound");
+    rt().bus().dispatchEvent(engine::Event{"menu_music", {}});
     tap(geo::kPauseButton.x, geo::kPauseButton.y);
     ASSERT_TRUE(optionsMenu::group());
+    // The coin's loop holds with the coin, at the point it had reached; the music plays on.
+    EXPECT_TRUE(audio->isChannelPaused(loop));
+    EXPECT_FALSE(audio->isChannelPaused(soundManager::kMusicChannel));
+    EXPECT_FALSE(audio->outputHeld());
+    const double loopAt = audio->position(loop), musicAt = audio->position(soundManager::kMusicChannel);
     const engine::Vec2 at{coin()->x, coin()->y};
     for (int i = 0; i < 90; ++i) // three times the stopped-coin rule's second
         rt().frame();
@@ -345,10 +354,14 @@ TEST_F(PlinkoFlow, ThePausePopupHoldsAFallingCoinAndKeepsTheFingerOffIt) {
     drag({{at.x, at.y}, {at.x + 100, at.y}});
     EXPECT_EQ(coin()->x, at.x);
     EXPECT_TRUE(optionsMenu::group());
+    EXPECT_EQ(audio->position(loop), loopAt);
+    EXPECT_GT(audio->position(soundManager::kMusicChannel), musicAt);
     tap(384, 397.6); // resume
     ASSERT_FALSE(optionsMenu::group());
+    EXPECT_FALSE(audio->isChannelPaused(loop));
     rt().frame();
     EXPECT_GT(coin()->y, at.y);
+    EXPECT_GT(audio->position(loop), loopAt);
     ASSERT_TRUE(fall());
     EXPECT_FALSE(plinko().lastLanding().stopped);
     EXPECT_EQ(plinko().landings(), 1);

@@ -123,6 +123,40 @@ TEST_F(AudioTest, ChannelsPlayLoopStopAndKeepTheirVolume) {
     EXPECT_DOUBLE_EQ(audio.volume(2), 1.0);
 }
 
+// Held sound keeps its place: a paused channel and a held output stay busy and play on from
+// there; holding the output pauses the mixer's own device.
+TEST_F(AudioTest, PausedChannelsAndAHeldOutputKeepTheirSounds) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MixerAudio audio(dir);
+    ASSERT_FALSE(audio.silent());
+    ASSERT_NE(audio.device(), 0u);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(audio.device()), SDL_AUDIO_PLAYING);
+    const auto tone = audio.load("long.wav");
+    // Two sounds of one length: the paused one outlasts the other however fast the device runs.
+    ASSERT_TRUE(audio.play(2, tone, 0));
+    audio.pause(2);
+    ASSERT_TRUE(audio.play(3, tone, 0));
+    EXPECT_TRUE(audio.isChannelPaused(2));
+    EXPECT_FALSE(audio.isChannelPaused(3));
+    EXPECT_TRUE(within(5000, [&] { return !audio.isChannelActive(3); }));
+    EXPECT_TRUE(audio.isChannelActive(2));
+    audio.resume(2);
+    EXPECT_FALSE(audio.isChannelPaused(2));
+    EXPECT_TRUE(within(5000, [&] { return !audio.isChannelActive(2); }));
+
+    // A held output: the device stands still, so a sound outlasts its own length.
+    ASSERT_TRUE(audio.play(4, tone, 0));
+    audio.holdOutput(true);
+    EXPECT_TRUE(audio.outputHeld());
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(audio.device()), SDL_AUDIO_PAUSED);
+    SDL_Delay(2500);
+    EXPECT_TRUE(audio.isChannelActive(4));
+    EXPECT_FALSE(audio.isChannelPaused(4)); // the channel's own state is untouched
+    audio.holdOutput(false);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(audio.device()), SDL_AUDIO_PLAYING);
+    EXPECT_TRUE(within(5000, [&] { return !audio.isChannelActive(4); }));
+}
+
 TEST_F(AudioTest, NoDeviceMeansSilenceAndOneLine) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::console::Capture lines;
@@ -140,6 +174,10 @@ TEST_F(AudioTest, NoDeviceMeansSilenceAndOneLine) {
         audio.stop(1);
         audio.setVolume(1, 0.5);
         EXPECT_DOUBLE_EQ(audio.volume(1), 0.5);
+        audio.pause(1);
+        audio.holdOutput(true);
+        EXPECT_TRUE(audio.outputHeld());
+        audio.holdOutput(false);
     }
     ASSERT_EQ(lines.lines().size(), 1u);
     EXPECT_EQ(lines.lines()[0].rfind("NO AUDIO DEVICE: sound is off", 0), 0u);

@@ -1,6 +1,7 @@
 // Window events to engine touches, and scripted input files.
 
 #include "engine/Runtime.hpp"
+#include "engine/platform/DesignView.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputScript.hpp"
 #include "heap.hpp"
@@ -92,6 +93,80 @@ TEST(InputMapper, MouseIsTheFingerInDesignUnits) {
     const std::vector<Seen> want{{"began", 200, 400}, {"moved", 300, 400}, {"ended", 300, 400},
                                  {"began", 384, 568}, {"ended", 384, 568}, {"tap", 384, 568}};
     EXPECT_EQ(r.seen, want);
+}
+
+// The design on screens of every shape: one scale for both axes, the whole design on screen
+// and inside the safe area, centred in it; the picture's matrix puts the design's corners where
+// a touch there comes back as those corners. Stretched: the whole screen, as it always was.
+TEST(DesignView, OneScaleOnEveryScreenAndTouchesMapThroughTheSameRectangle) {
+    using namespace engine::platform;
+    struct Case {
+        const char* screen;
+        double w, h;
+        Insets insets;
+    };
+    const Case cases[] = {
+        {"phone 390x844", 390, 844, {}},
+        {"phone 412x915", 412, 915, {}},
+        {"phone 390x844 at 3 pixels a point", 1170, 2532, {}},
+        {"phone with a notch", 390, 844, {0, 47, 0, 34}},
+        {"phone turned, notch at the side", 844, 390, {47, 0, 47, 21}},
+        {"desktop 1280x800", 1280, 800, {}},
+        {"square", 1000, 1000, {}},
+        {"the design's own size", 768, 1136, {}},
+        {"a 2:3 screen", 640, 960, {}},
+    };
+    const double cw = game::config::kContentWidth, ch = game::config::kContentHeight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const DesignRect r = fitDesign(c.w, c.h, cw, ch, Fit::Uniform, c.insets);
+        const double scale = r.w / cw;
+        EXPECT_NEAR(r.h / ch, scale, 1e-12);
+        // As large as fits: it meets the safe area on one axis.
+        const double freeW = c.w - c.insets.left - c.insets.right,
+                     freeH = c.h - c.insets.top - c.insets.bottom;
+        EXPECT_NEAR(std::min(freeW / cw, freeH / ch), scale, 1e-12);
+        EXPECT_GE(r.x, c.insets.left - 0.5);
+        EXPECT_GE(r.y, c.insets.top - 0.5);
+        EXPECT_LE(r.x + r.w, c.w - c.insets.right + 0.5);
+        EXPECT_LE(r.y + r.h, c.h - c.insets.bottom + 0.5);
+        EXPECT_NEAR(r.x - c.insets.left, c.w - c.insets.right - (r.x + r.w), 1.0); // centred
+        EXPECT_NEAR(r.y - c.insets.top, c.h - c.insets.bottom - (r.y + r.h), 1.0);
+        EXPECT_EQ(r.x, std::floor(r.x)); // on a whole pixel
+        EXPECT_EQ(r.y, std::floor(r.y));
+
+        const Affine m = designToScreen(r, cw, ch).matrix;
+        Recorder rec;
+        // Touches a float's rounding past the design's edge land too.
+        auto wide = rec.rt->display().newRect(rec.rt->stage(), cw / 2, ch / 2, cw + 10, ch + 10);
+        wide->addEventListener("touch", makeHandler([&](const Event& e) {
+                                   rec.seen.push_back({e.string("phase"), e.number("x"), e.number("y")});
+                                   return true;
+                               }));
+        InputMapper mapper(rec.rt->input(), cw, ch);
+        // The window's points are its pixels here (the 3x case maps its own pixels alike).
+        const ViewInWindow view{r.x, r.y, r.w, r.h, c.w, c.h};
+        const Vec2 corners[] = {{0, 0}, {cw, 0}, {0, ch}, {cw, ch}, {cw / 2, ch / 2}};
+        for (const Vec2 corner : corners) {
+            const Vec2 at = m.apply(corner);
+            rec.seen.clear();
+            SDL_Event e{};
+            e.type = SDL_FINGERDOWN;
+            e.tfinger.fingerId = 1;
+            e.tfinger.x = static_cast<float>(at.x / c.w);
+            e.tfinger.y = static_cast<float>(at.y / c.h);
+            mapper.handle(e, view);
+            e.type = SDL_FINGERUP;
+            mapper.handle(e, view);
+            rec.rt->frame();
+            ASSERT_FALSE(rec.seen.empty());
+            // Within the float the finger's place travels in.
+            EXPECT_NEAR(rec.seen[0].x, corner.x, 0.01);
+            EXPECT_NEAR(rec.seen[0].y, corner.y, 0.01);
+        }
+        const DesignRect stretched = fitDesign(c.w, c.h, cw, ch, Fit::Stretch, c.insets);
+        EXPECT_EQ(stretched, (DesignRect{0, 0, c.w, c.h}));
+    }
 }
 
 TEST(InputMapper, OneFingerAtATimeAndNoDoubleCounting) {

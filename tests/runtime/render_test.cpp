@@ -22,6 +22,7 @@ using namespace engine;
 using engine::platform::FontLibrary;
 using engine::platform::OffscreenTarget;
 using engine::platform::SdlRenderer;
+namespace platform = engine::platform;
 using testing_support::kDesignHeight;
 using testing_support::kDesignWidth;
 
@@ -265,11 +266,23 @@ TEST_F(RenderTest, TextTexturesNotDrawnForAWhileAreReleased) {
 // partial on, the renderer draws only the changed parts of the kept target.
 class ChangeTest : public RenderTest {
 protected:
-    void everyChange(bool partial);
+    // margins: on a target of a phone's proportions, with a backdrop carried on above and
+    // below the design.
+    void everyChange(bool partial, bool margins = false);
 };
 
-void ChangeTest::everyChange(bool partial) {
+void ChangeTest::everyChange(bool partial, bool margins) {
     testing_support::writePng(dir / "dot.png", 40, 40, [](int, int) { return SDL_Color{255, 255, 0, 255}; });
+    const int targetW = 192, targetH = margins ? 416 : 284;
+    GroupRef backdropGroup;
+    if (margins) {
+        testing_support::writePng(dir / "sky.png", 96, 142, [](int x, int y) {
+            return SDL_Color{static_cast<Uint8>(x * 2), static_cast<Uint8>(y), 200, 255};
+        });
+        backdropGroup = display->newGroup(stage);
+        auto sky = display->newImageRect(backdropGroup, "sky.png", 768, 1136);
+        sky->setAnchor(0, 0);
+    }
     auto red = display->newRect(stage, 200, 200, 160, 160);
     red->setFillColor(1, 0, 0);
     auto blue = display->newRect(stage, 260, 260, 160, 160);
@@ -287,14 +300,18 @@ void ChangeTest::everyChange(bool partial) {
     veil->setFillColor(0, 1, 1, 0.5);
     veil->rotation = 30;
 
-    OffscreenTarget kept(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
+    OffscreenTarget kept(dir, fonts, targetW, targetH, kDesignWidth, kDesignHeight);
     SdlRenderer& r = kept.renderer();
+    const auto fit =
+        platform::fitDesign(targetW, targetH, kDesignWidth, kDesignHeight, platform::Fit::Uniform);
+    r.setDesignRect(fit);
     r.redrawChangesOnly = partial;
     r.render(*stage);
     r.render(*stage);
     EXPECT_EQ(r.framesDrawn(), 1u);
     EXPECT_EQ(r.framesSkipped(), 1u);
 
+    RectRef cover;
     struct Change {
         const char* what;
         std::function<void()> apply;
@@ -328,6 +345,21 @@ void ChangeTest::everyChange(bool partial) {
         {"hiding", [&] { blue->isVisible = false; }},
         {"a removal", [&] { red->removeSelf(); }},
         {"an insertion", [&] { display->newRect(stage, 100, 1000, 150, 100)->setFillColor(1, 0, 1); }},
+        // A popup's veil over the whole design darkens the margins too, and goes.
+        {"a veil over everything",
+         [&] {
+             cover = display->newRect(stage, 384, 568, 768, 1136);
+             cover->setFillColor(0, 0, 0, 0.5);
+         }},
+        {"the veil going", [&] { cover->removeSelf(); }},
+        // A backdrop sliding away, as a scene's view does in a transition.
+        {"the backdrop sliding",
+         [&] {
+             if (backdropGroup)
+                 backdropGroup->x -= 200;
+             else
+                 g->y += 30;
+         }},
         {"the clear colour",
          [&] {
              r.clearColor = {0.3, 0.3, 0.3, 1};
@@ -343,7 +375,8 @@ void ChangeTest::everyChange(bool partial) {
         const auto& parts = r.drawnRects();
         const bool whole = parts.size() == 1 && parts[0].w == kept.width() && parts[0].h == kept.height();
         if (!whole) ++partsDrawn;
-        OffscreenTarget fresh(dir, fonts, 192, 284, kDesignWidth, kDesignHeight);
+        OffscreenTarget fresh(dir, fonts, targetW, targetH, kDesignWidth, kDesignHeight);
+        fresh.renderer().setDesignRect(fit);
         fresh.renderer().clearColor = r.clearColor;
         fresh.renderer().render(*stage);
         int off = 0;
@@ -382,6 +415,70 @@ TEST_F(ChangeTest, EveryChangeIsDrawnAndAnUnchangedTreeIsNot) {
 
 TEST_F(ChangeTest, DrawingOnlyWhatChangedGivesTheWholeDrawingsPixels) {
     everyChange(true);
+}
+
+TEST_F(ChangeTest, DrawingOnlyWhatChangedBesideTheDesignGivesTheWholeDrawingsPixels) {
+    everyChange(true, true);
+}
+
+// Beside the design, the scene's backdrop runs on as its mirror image about the design's edges,
+// a shade darker, and a veil over the whole design darkens it too; smaller things stay inside the design.
+// Stretched, the design fills the target as before.
+TEST_F(RenderTest, TheBackdropFillsTheScreenBesideTheDesign) {
+    testing_support::writePng(dir / "sky.png", 96, 142, [](int x, int y) {
+        return SDL_Color{static_cast<Uint8>(x * 2), static_cast<Uint8>(y), 200, 255};
+    });
+    auto sky = display->newImageRect(stage, "sky.png", 768, 1136);
+    sky->setAnchor(0, 0);
+    auto corner = display->newRect(stage, 0, 0, 100, 100); // a button in the design's corner
+    corner->setAnchor(0, 0);
+    corner->setFillColor(1, 0, 0);
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{390, 844}, Case{1280, 800}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        OffscreenTarget target(dir, fonts, c.w, c.h, kDesignWidth, kDesignHeight);
+        const auto d = platform::fitDesign(c.w, c.h, kDesignWidth, kDesignHeight, platform::Fit::Uniform);
+        target.renderer().setDesignRect(d);
+        target.renderer().render(*stage);
+        const int x0 = static_cast<int>(d.x), y0 = static_cast<int>(d.y);
+        const int x1 = static_cast<int>(d.x + d.w), y1 = static_cast<int>(d.y + d.h);
+        // The margin's pixel (a) is the design's (b) a shade darker.
+        auto same = [&](int ax, int ay, int bx, int by) {
+            const SDL_Color b = target.pixel(bx, by);
+            const double k = SdlRenderer::kCarriedShade;
+            return near(target.pixel(ax, ay),
+                        {static_cast<int>(b.r * k), static_cast<int>(b.g * k), static_cast<int>(b.b * k)},
+                        12);
+        };
+        if (c.h > c.w) {
+            // Above and below: mirrored rows, each column as the design's own.
+            const int cx = c.w * 3 / 4;
+            EXPECT_TRUE(same(cx, y0 - 40, cx, y0 + 39));
+            EXPECT_TRUE(same(cx, y1 + 40, cx, y1 - 41));
+            EXPECT_TRUE(same(cx, 0, cx, 2 * y0 - 1));
+            // The button in the corner stays in the design: above it, the sky.
+            EXPECT_TRUE(near(target.pixel(20, y0 + 20), {255, 0, 0}));
+            EXPECT_FALSE(near(target.pixel(20, y0 - 20), {255, 0, 0}, 60));
+        } else {
+            const int cy = c.h * 3 / 4;
+            EXPECT_TRUE(same(x0 - 60, cy, x0 + 59, cy));
+            EXPECT_TRUE(same(x1 + 60, cy, x1 - 61, cy));
+            EXPECT_FALSE(near(target.pixel(x0 - 20, y0 + 20), {255, 0, 0}, 60));
+        }
+        // A veil over the whole design reaches the edges.
+        const SDL_Color before = target.pixel(5, 5);
+        auto veil = display->newRect(stage, 384, 568, 768, 1136);
+        veil->setFillColor(0, 0, 0, 0.5);
+        target.renderer().render(*stage);
+        EXPECT_TRUE(near(target.pixel(5, 5), {before.r / 2, before.g / 2, before.b / 2}, 3));
+        veil->removeSelf();
+    }
+    // Stretched: the design covers the target; nothing is carried on.
+    OffscreenTarget stretched(dir, fonts, 390, 844, kDesignWidth, kDesignHeight);
+    stretched.renderer().render(*stage);
+    EXPECT_TRUE(near(stretched.pixel(20, 20), {255, 0, 0}));
 }
 
 // Past the budget, images no longer shown are released; what is shown stays, and an image

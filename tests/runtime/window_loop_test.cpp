@@ -1,5 +1,6 @@
-// The window's loop on SDL's dummy video driver: a window that loses the focus holds the game
-// (its scene's timers stand still), and the focus coming back lets it go on.
+// The window's loop on SDL's dummy video driver: a window that loses the focus, is minimised or
+// is hidden holds the game (its scene's timers stand still) and its sound (the audio output),
+// and coming back lets both go on.
 
 #include "engine/Runtime.hpp"
 #include "engine/platform/InputMapper.hpp"
@@ -27,7 +28,7 @@ void pushFocus(SDL_Window* window, Uint8 event) {
 
 } // namespace
 
-TEST(WindowLoop, FocusLossHoldsTheGameUntilTheFocusReturns) {
+TEST(WindowLoop, OutOfSightHoldsTheGameAndItsSoundUntilItComesBack) {
     // The dummy driver whatever the environment says: probing for a display would load (and
     // unload) libraries that only the sanitizers' leak check would notice.
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -46,24 +47,36 @@ TEST(WindowLoop, FocusLossHoldsTheGameUntilTheFocusReturns) {
     rt->scenes().registerScene("tagged", [] { return std::make_unique<Tagged>(); });
     rt->scenes().gotoScene("tagged");
     rt->frame();
-    int fired = 0;
-    rt->timers().performWithDelay(
-        100, [&] { ++fired; }, 1, "tagged");
 
+    struct Case {
+        const char* hold;
+        Uint8 away, back;
+    };
+    const Case cases[] = {{"focus", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                          {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                          {"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
     platform::InputMapper mapper(rt->input(), rt->contentWidth(), rt->contentHeight());
     platform::WindowLoop loop(*rt, *window, mapper);
-    pushFocus(window->sdl(), SDL_WINDOWEVENT_FOCUS_LOST);
-    loop.step();
-    EXPECT_TRUE(rt->isHeld("focus"));
-    for (int i = 0; i < 10; ++i)
-        rt->frame();
-    EXPECT_EQ(fired, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hold);
+        int fired = 0;
+        rt->timers().performWithDelay(
+            100, [&] { ++fired; }, 1, "tagged");
+        pushFocus(window->sdl(), c.away);
+        loop.step();
+        EXPECT_TRUE(rt->isHeld(c.hold));
+        EXPECT_TRUE(rt->audio().outputHeld());
+        for (int i = 0; i < 10; ++i)
+            rt->frame();
+        EXPECT_EQ(fired, 0);
 
-    pushFocus(window->sdl(), SDL_WINDOWEVENT_FOCUS_GAINED);
-    loop.step();
-    EXPECT_FALSE(rt->suspended());
-    for (int i = 0; i < 4; ++i)
-        rt->frame();
-    EXPECT_EQ(fired, 1);
+        pushFocus(window->sdl(), c.back);
+        loop.step();
+        EXPECT_FALSE(rt->suspended());
+        EXPECT_FALSE(rt->audio().outputHeld());
+        for (int i = 0; i < 4; ++i)
+            rt->frame();
+        EXPECT_EQ(fired, 1);
+    }
     rt->setRenderer(nullptr);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the game in a real X window under Xvfb, drags and clicks in it through xdotool,
 # resizes it, toggles full screen with F11 twice, closes it as a window manager would, and
-# checks what the window shows (the design space kept in its proportions, bars of the art's
-# ink beside it, read back from the X server) and that every touch arrives in design units
+# checks what the window shows (the design space kept in its proportions, the menu's backdrop
+# carried on beside it as its mirror image, read back from the X server) and that every touch arrives in design units
 # where the picture shows the point; that the game ended cleanly and wrote its dump and
 # screenshot.
 #   window_test.sh EXECUTABLE CLOSER PIXELS RESOURCES DRAW WM [--stretch]
@@ -64,6 +64,19 @@ is_bar() {
   if [[ $3 == no && "$got" == "$bar" ]]; then fail "$4: $1,$2 shows the bars' colour"; fi
   return 0
 }
+# mirrors X1 X2 Y: the backdrop beside the design at X1 is the mirror image of the design's
+# own at X2, a shade darker (7 tenths; within a little, for the sampling of either).
+mirrors() {
+  local a b
+  a=$("$pixels" "$wid" "$1" "$3") || fail "cannot read the window's pixel at $1,$3"
+  b=$("$pixels" "$wid" "$2" "$3") || fail "cannot read the window's pixel at $2,$3"
+  read -r r1 g1 b1 <<<"$a"
+  read -r r2 g2 b2 <<<"$b"
+  for d in $((r1 - r2 * 7 / 10)) $((g1 - g2 * 7 / 10)) $((b1 - b2 * 7 / 10)); do
+    ((d > 24 || d < -24)) && fail "$4: $1,$3 shows '$a', not the darker mirror of $2,$3 ('$b')"
+  done
+  return 0
+}
 # The window has the design space's proportions: no bars.
 is_bar 2 284 no "at the design's proportions"
 is_bar 381 284 no "at the design's proportions"
@@ -78,15 +91,17 @@ sleep 0.2
 xdotool mouseup 1
 sleep 0.3
 
-# Twice as wide: the picture stays 384 x 568, centred between two bars 192 wide (stretched:
-# it fills the window, x one to one, y still doubled).
+# Twice as wide: the picture stays 384 x 568, centred, with the backdrop 192 wide on either
+# side (stretched: it fills the window, x one to one, y still doubled).
 xdotool windowsize "$wid" 768 568
 sleep 1
 read -r width height < <(geometry)
 [[ "$width" == 768 && "$height" == 568 ]] || fail "window is ${width}x${height} after the resize, not 768x568"
 if [[ -z $stretch ]]; then
-  is_bar 96 284 yes "resized"
-  is_bar 672 284 yes "resized"
+  is_bar 96 284 no "resized"
+  is_bar 672 284 no "resized"
+  mirrors 186 197 150 "resized"
+  mirrors 581 570 150 "resized"
   is_bar 200 284 no "resized"
   is_bar 560 284 no "resized"
   # The gallery button as the picture shows it (design 230, 845).
@@ -104,11 +119,12 @@ sleep 1.5
 read -r width height < <(geometry)
 [[ "$width" == 1280 && "$height" == 1024 ]] || fail "window is ${width}x${height} in full screen, not 1280x1024"
 if [[ -z $stretch ]]; then
-  is_bar 100 500 yes "full screen"
-  is_bar 1180 500 yes "full screen"
+  is_bar 100 500 no "full screen"
+  is_bar 1180 500 no "full screen"
+  mirrors 283 304 270 "full screen"
   is_bar 300 500 no "full screen"
-  is_bar 980 500 no "full screen"
-  # Where the picture shows design 384, 776.6.
+  is_bar 900 700 no "full screen"
+  # Where the picture shows design 383.8, 776.6 (the design starts on the whole pixel 294).
   xdotool mousemove --window "$wid" 640 700 click 1
 else
   is_bar 5 500 no "stretched in full screen"
@@ -116,12 +132,12 @@ else
 fi
 sleep 0.5
 
-# Back from full screen: the size it had, the bars it had.
+# Back from full screen: the size it had, the backdrop beside it.
 xdotool key --window "$wid" F11
 sleep 1.5
 read -r width height < <(geometry)
 [[ "$width" == 768 && "$height" == 568 ]] || fail "window is ${width}x${height} after full screen, not 768x568"
-[[ -z $stretch ]] && is_bar 96 284 yes "back from full screen"
+[[ -z $stretch ]] && mirrors 186 197 150 "back from full screen"
 xdotool mousemove --window "$wid" 307 422 click 1
 sleep 0.5
 
@@ -129,7 +145,7 @@ close_and_wait "$wid"
 
 if [[ -z $stretch ]]; then
   expected=("INPUT began 384.0 284.0" "INPUT moved 384.0 400.0" "INPUT ended 384.0 400.0"
-    "INPUT began 230.0 844.0" "INPUT ended 230.0 844.0" "INPUT began 384.0 776.6")
+    "INPUT began 230.0 844.0" "INPUT ended 230.0 844.0" "INPUT began 383.8 776.6")
 else
   expected=("INPUT began 384.0 284.0" "INPUT began 100.0 200.0" "INPUT began 384.0 776.6"
     "INPUT began 307.0 844.0")

@@ -5,8 +5,9 @@
 //     the sound switch's state, and follows the switch; the banner's display unit lies over the
 //     design's banner strip on a phone and on a desktop page, and goes when the map hides it;
 //     at every fourth change of screen a break of type 'next' is asked for: one shown and
-//     closed holds the game and lets it go, each failure status ends the attempt and the next
-//     request is served again, one that never calls back fails at the answer limit;
+//     closed holds the game and its sound and lets them go, each failure status ends the
+//     attempt and the next request is served again, one that never calls back fails at the
+//     answer limit;
 //  2. the script blocked (for a publisher id given on the address): the API is unavailable, no
 //     banner, requests fail, play goes on; a script that is not the API is given up on;
 //  3. no publisher id: the simulated networks run, their ads marked as test ads, and nothing
@@ -103,11 +104,15 @@ const settled = (name) => async () => {
 };
 const line = (prefix) => () => lines.some((l) => l.startsWith(prefix));
 const standInLog = (key) => page.evaluate((k) => (window.peaStandIn.log || []).filter((e) => e[k]).map((e) => e[k]), key);
+const audioState = () =>
+    page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
 const suspended = () => page.evaluate(() => Module._peaSuspended() === 1);
 
+// Where the page says the design rectangle is, in CSS pixels ({x, y, width, height}).
+const designRect = () => page.evaluate(() => window.peaDesignRect && window.peaDesignRect());
 async function tap(s, name) {
   const n = named(s, name);
-  const r = await page.locator('#canvas').boundingBox();
+  const r = await designRect();
   const x = (n.bounds.xMin + n.bounds.xMax) / 2, y = (n.bounds.yMin + n.bounds.yMax) / 2;
   await page.mouse.click(r.x + (x * r.width) / kDesign.w, r.y + (y * r.height) / kDesign.h, {delay: 40});
 }
@@ -135,10 +140,10 @@ async function bannerPlace(edge) {
   return page.evaluate(({edge, share}) => {
     const box = document.getElementById('peaBanner');
     if (!box || getComputedStyle(box).display === 'none') return null;
-    const c = document.getElementById('canvas').getBoundingClientRect();
+    const c = window.peaDesignRect();
     const b = box.getBoundingClientRect();
     const h = c.height * share;
-    const want = {left: c.left, width: c.width, height: h, top: edge === 'bottom' ? c.bottom - h : c.top};
+    const want = {left: c.x, width: c.width, height: h, top: edge === 'bottom' ? c.y + c.height - h : c.y};
     const off = Math.max(Math.abs(b.left - want.left), Math.abs(b.width - want.width), Math.abs(b.height - want.height),
                          Math.abs(b.top - want.top));
     return {off, rect: `${b.left.toFixed(0)},${b.top.toFixed(0)} ${b.width.toFixed(0)}x${b.height.toFixed(0)}`,
@@ -201,11 +206,17 @@ try {
   const heldOnScreen = await suspended();
   await sleep(600);
   const stillHeld = await suspended();
+  const soundHeld = await until('the sound held', async () => (await audioState()) === 'suspended', 5000)
+                        .then(() => true, () => false);
   const hiddenOnMap = await bannerHidden();
   await page.evaluate(() => window.peaStandIn.close());
   const released = await until('the game let go', async () => !(await suspended()), 5000).then(() => true, () => false);
+  const soundBack = await until('the sound back', async () => (await audioState()) === 'running', 5000)
+                        .then(() => true, () => false);
   check(first.type === 'next' && first.name && heldOnScreen && stillHeld && released,
         `a break of type 'next' (${first.name}) holds the game while its ad is on screen and lets it go when closed`);
+  check(soundHeld && soundBack, `and its sound with it (the audio context suspended under the ad, running after: ${
+      await audioState()})`);
   check(hiddenOnMap, 'the banner is hidden on the map, where the waterfall hides it');
   await changeScreen();
   check(!(await bannerHidden()), 'and back on the menu it shows again');

@@ -5,16 +5,20 @@
 //     the browser's storage; after a reload the record is still there;
 //  2. real touch events, then mouse clicks, take the game from the menu through the map, the
 //     token and a flick of the wheel into a game;
-//  3. with the server stopped, the page still starts the game (the service worker's copy).
+//  3. a phone-sized page shows the design at one scale (its menu as the native picture scaled
+//     alike, so round things stay round), the scene's backdrop above and below it; a hidden page
+//     suspends the sound's AudioContext and holds the game, and both run again when it is shown;
+//  4. with the server stopped, the page still starts the game (the service worker's copy).
 //
 //   node browser.mjs --page DIR --input FILE --seed N --frames N --dump FILE --record FILE
-//                    [--shots DIR] [--figures FILE]
+//                    --menu PNG [--shots DIR] [--figures FILE]
 import {chromium} from 'playwright-core';
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {isDeepStrictEqual} from 'node:util';
+import zlib from 'node:zlib';
 
 const opts = {};
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -94,10 +98,67 @@ const settled = (name) => (s) => sceneIs(name)(s) && s.view && s.view.x === 0 &&
 const kTokenImage = 'assets/images/background/player_icon2.png';
 const kDesign = {w: 768, h: 1136};
 
-// Design units to page pixels through the canvas's place on the page.
+// Design units to page pixels through the design's place on the page, as the page says it.
+async function designRect() {
+  return page.evaluate(() => window.peaDesignRect && window.peaDesignRect());
+}
 async function toPage(x, y) {
-  const r = await page.locator('#canvas').boundingBox();
+  const r = await designRect();
   return {x: r.x + (x * r.width) / kDesign.w, y: r.y + (y * r.height) / kDesign.h};
+}
+
+// An 8-bit RGB or RGBA PNG (what Chromium and the game write) as {w, h, rgb(x, y)}.
+function readPng(bytes) {
+  let at = 8, w = 0, h = 0, channels = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const len = bytes.readUInt32BE(at), type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      channels = {2: 3, 6: 4}[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('an unexpected PNG');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data)), stride = w * channels;
+  const px = Buffer.alloc(h * stride);
+  for (let y = 0; y < h; ++y) {
+    const f = raw[y * (stride + 1)], row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? px[y * stride + i - channels] : 0, b = y ? px[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y ? px[(y - 1) * stride + i - channels] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const pred = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][f];
+      px[y * stride + i] = (row[i] + pred) & 255;
+    }
+  }
+  return {w, h, rgb: (x, y) => [0, 1, 2].map((k) => px[y * stride + x * channels + k])};
+}
+// The mean colour of a block of a picture, given as fractions of it.
+function blockMean(img, fx0, fy0, fx1, fy1) {
+  const sum = [0, 0, 0];
+  let n = 0;
+  for (let y = Math.floor(fy0 * img.h); y < Math.floor(fy1 * img.h); ++y)
+    for (let x = Math.floor(fx0 * img.w); x < Math.floor(fx1 * img.w); ++x, ++n)
+      img.rgb(x, y).forEach((v, k) => (sum[k] += v));
+  return sum.map((v) => v / Math.max(1, n));
+}
+// How far two pictures of the same scene are apart, block by block (mean of the channels'
+// differences, 0 to 255) over the top four fifths of the design (the bottom holds a banner
+// that may not have loaded in both).
+function pictureDistance(a, b, cols = 16, rows = 20) {
+  let total = 0;
+  for (let j = 0; j < rows; ++j)
+    for (let i = 0; i < cols; ++i) {
+      const box = [i / cols, (0.8 * j) / rows, (i + 1) / cols, (0.8 * (j + 1)) / rows];
+      const ma = blockMean(a, ...box), mb = blockMean(b, ...box);
+      total += ma.reduce((d, v, k) => d + Math.abs(v - mb[k]), 0) / 3;
+    }
+  return total / (cols * rows);
 }
 const centre = (n) => ({x: (n.bounds.xMin + n.bounds.xMax) / 2, y: (n.bounds.yMin + n.bounds.yMax) / 2});
 async function readRecord() {
@@ -264,7 +325,66 @@ try {
   const clicked = await playIntoGame('mouse', null);
   check(true, `mouse clicks play from the menu into a game (${clicked})`);
 
-  // 3. Offline: the service worker has the build.
+  // 3. A phone's screen: the design at one scale, the backdrop above and below it.
+  await page.goto(base);
+  const phoneMenu = await waitFor('the menu', settled('scene_menu'));
+  await sleep(500);
+  const rect = await designRect();
+  const vp = page.viewportSize();
+  check(rect && Math.abs(rect.width / rect.height - kDesign.w / kDesign.h) < 0.005 &&
+            Math.abs(rect.width - vp.width) < 1 && rect.y > 100 && Math.abs(rect.y + rect.height / 2 - vp.height / 2) < 1,
+        `on a ${vp.width}x${vp.height} page the design is ${rect && rect.width.toFixed(1)}x${
+            rect && rect.height.toFixed(1)} at y ${rect && rect.y}: one scale for both axes, centred`);
+  const shown = readPng(await page.screenshot({clip: rect}));
+  const native = readPng(fs.readFileSync(opts.menu));
+  const apart = pictureDistance(shown, native);
+  // Against it, the whole page taken for the design, as a stretched picture would be.
+  const page1 = readPng(await page.screenshot());
+  const stretched = pictureDistance({w: page1.w, h: page1.h, rgb: page1.rgb}, native);
+  check(apart < 12 && apart < stretched / 2,
+        `the phone page's menu is the native menu at one scale (block distance ${apart.toFixed(1)}; the whole page ` +
+            `stretched over it: ${stretched.toFixed(1)})`);
+  const edge = page1.rgb(Math.floor(page1.w / 2), 3), bar = [0x2a, 0x1b, 0x3d];
+  check(edge.some((v, k) => Math.abs(v - bar[k]) > 20), `above the design the menu's backdrop shows (${edge})`);
+  figures.phoneDesign = rect;
+  check(named(phoneMenu, 'button_play') !== null, 'the menu has its play button');
+
+  // A hidden page: the sound's context suspended and the menu's pulse held; shown, both go on.
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  const pulse = async () => {
+    const s = await scene();
+    const b = named(s, 'demoGame');
+    return `${b.xScale} ${b.yScale}`;
+  };
+  await hands.touch.tap({x: 5, y: 5}); // a touch lets the sound start
+  for (let i = 0; i < 40 && (await state()) !== 'running'; ++i) await sleep(50);
+  const before = await state();
+  await hide(true);
+  let held = await state();
+  for (let i = 0; i < 40 && held !== 'suspended'; ++i, await sleep(50)) held = await state();
+  const p0 = await pulse();
+  await sleep(700);
+  const p1 = await pulse();
+  await hands.touch.tap({x: 5, y: 5}); // a touch on a hidden page starts nothing
+  await sleep(200);
+  const stillHeld = await state();
+  await hide(false);
+  let back = await state();
+  for (let i = 0; i < 40 && back !== 'running'; ++i, await sleep(50)) back = await state();
+  await sleep(700);
+  const p2 = await pulse();
+  check(before === 'running' && held === 'suspended' && stillHeld === 'suspended' && back === 'running',
+        `a hidden page suspends the sound's AudioContext and showing it resumes it (${before}, hidden: ${held}, ` +
+            `touched while hidden: ${stillHeld}, shown: ${back})`);
+  check(p0 === p1 && p2 !== p1, `a hidden page holds the game (the menu's pulse: ${p0} | ${p1} | ${p2})`);
+  figures.hiddenAudio = {before, hidden: held, shown: back};
+
+  // 4. Offline: the service worker has the build.
   await page.evaluate(() => navigator.serviceWorker.ready);
   server.kill();
   await new Promise((r) => server.on('exit', r));

@@ -1,44 +1,46 @@
-// The home-screen icons of the browser build: a golden foil egg in a sunburst on the game's
-// night purple. The background runs to every edge and the egg stays inside the middle 80%,
-// so a launcher may crop the icon to a circle or a rounded square ("maskable").
+// The browser build's icons: the game's own icon (icon_art.cpp) for the page and the home
+// screen, and a maskable version of it: the same sky-blue ground, ring of light and rainbow
+// egg, the ground running to every edge and the egg inside the middle 80%, so a launcher may
+// crop it to a circle or a rounded square.
 #include "art.hpp"
 #include "egg_art.hpp"
+#include "icon_art.hpp"
 #include "style.hpp"
 
 namespace artgen {
 
 namespace {
 
-// Drawn in a 512-unit box; the files are that box at their own pixel sizes.
-constexpr double kIconBox = 512;
-// The egg picture's size (drawFoilEgg's units) and how tall it stands in the icon.
+// The egg picture's height (drawFoilEgg's units) and how tall it stands in the maskable icon.
 constexpr double kEggHeight = 455, kEggShare = 0.62;
 
-void webIcon(cairo_t* cr, double w, double h) {
-    cairo_scale(cr, w / kIconBox, h / kIconBox);
-    radialSource(cr, kIconBox / 2, kIconBox * 0.42, 0, kIconBox / 2, kIconBox * 0.42, kIconBox * 0.75,
-                 {{0, hex(0x7a3fd0)}, {1, hex(0x1b1030)}});
+void maskableIcon(cairo_t* cr, double size) {
+    radialSource(cr, size * 0.5, size * 0.38, 0, size * 0.5, size * 0.5, size * 0.75,
+                 {{0, hex(0x8fd8ff)}, {0.6, kBlue}, {1, kBlue.darker(0.25)}});
     cairo_paint(cr);
+    circlePath(cr, size * 0.5, size * 0.5, size * 0.3);
+    radialSource(cr, size * 0.5, size * 0.5, 0, size * 0.5, size * 0.5, size * 0.3,
+                 {{0, kYellow, 0.85}, {1, kYellow, 0}});
+    cairo_fill(cr);
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, kIconBox, kIconBox);
-    cairo_clip(cr);
-    sunburst(cr, kIconBox / 2, kIconBox / 2, 16, kYellow, 0.12);
-    cairo_restore(cr);
-    glow(cr, kIconBox / 2, kIconBox / 2, kIconBox * 0.2, kIconBox * 0.4, kYellow, 0.35);
-    cairo_save(cr);
-    cairo_translate(cr, kIconBox / 2, kIconBox / 2);
-    const double k = kIconBox * kEggShare / kEggHeight;
+    cairo_translate(cr, size * 0.5, size * 0.5);
+    cairo_rotate(cr, rad(-12));
+    const double k = size * kEggShare / kEggHeight;
     cairo_scale(cr, k, k);
-    drawFoilEgg(cr, "egg_gold");
+    drawFoilEgg(cr, "egg_rainbow");
     cairo_restore(cr);
 }
 
 } // namespace
 
 void addWebIconArt(std::vector<Picture>& out) {
-    for (int px : {192, 512})
-        out.push_back({"icons/icon-" + std::to_string(px) + ".png", static_cast<double>(px),
-                       static_cast<double>(px), 1, webIcon});
+    for (int px : {192, 512}) {
+        const double s = px;
+        out.push_back({"icons/icon-" + std::to_string(px) + ".png", s, s, 1,
+                       [](cairo_t* cr, double w, double) { drawIcon(cr, w); }});
+        out.push_back({"icons/maskable-" + std::to_string(px) + ".png", s, s, 1,
+                       [](cairo_t* cr, double w, double) { maskableIcon(cr, w); }});
+    }
 }
 
 } // namespace artgen

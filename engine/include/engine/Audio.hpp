@@ -1,5 +1,10 @@
 #pragma once
 // Audio on numbered channels (1 to kChannels), with sounds loaded into memory.
+//
+// Holding: a paused channel keeps its place in its sound and goes on from there when resumed;
+// it still counts as busy. Holding the output stops every channel at once (the device, or the
+// browser's AudioContext, is suspended), and letting it go lets each go on where it was. The
+// runtime's suspension does both (see Runtime.hpp); the game never calls them.
 
 #include <map>
 #include <string>
@@ -21,6 +26,11 @@ public:
     virtual void stop(int channel) = 0;
     virtual void setVolume(int channel, double volume) = 0; // 0 to 1
     virtual double volume(int channel) const = 0;
+    virtual void pause(int channel) = 0;
+    virtual void resume(int channel) = 0;
+    virtual bool isChannelPaused(int channel) const = 0;
+    virtual void holdOutput(bool held) = 0;
+    virtual bool outputHeld() const = 0;
     // The frame clock, for backends that simulate playback.
     virtual void advance(double dtMs) { (void)dtMs; }
 };
@@ -49,7 +59,14 @@ public:
     void stop(int channel) override;
     void setVolume(int channel, double volume) override;
     double volume(int channel) const override;
+    void pause(int channel) override;
+    void resume(int channel) override;
+    bool isChannelPaused(int channel) const override;
+    void holdOutput(bool held) override { outputHeld_ = held; }
+    bool outputHeld() const override { return outputHeld_; }
     void advance(double dtMs) override;
+    // How far the sound on a channel has played, in ms (time held does not count).
+    double position(int channel) const;
 
     std::vector<Play> plays;
     std::vector<std::string> loaded;
@@ -60,10 +77,13 @@ private:
     struct Channel {
         bool active = false;
         double remaining = 0; // ms; negative: for ever
+        double played = 0;    // ms
         double volume = 1;
+        bool paused = false;
     };
     Channel channels_[kChannels + 1];
     bool keepRecord_ = true;
+    bool outputHeld_ = false;
 };
 
 } // namespace engine

@@ -26,6 +26,11 @@
 // entered while suspended stands still too. Input, untagged tweens and timers, the overlay and
 // the scene changes go on, so whatever covers the game keeps working. A hold of scope Scene
 // (a popup of the scene) ends by itself when a change away from the scene is asked for.
+// Sound is part of the suspension: a hold of scope Game (an interstitial, a window without
+// focus or minimised, a hidden page) holds the whole audio output; while only holds of scope
+// Scene are on (a pause popup), the scene's sound channels that were busy when it took hold
+// are paused, and the others (music) play on. Either way every sound goes on from where it
+// was when the last hold goes.
 // There is no wall clock inside: the windowed loop calls frame() at the frame rate, tests
 // and tools call it directly.
 
@@ -114,6 +119,9 @@ public:
     bool isHeld(const std::string& reason) const;
     // Whether tag is one of the tags standing still (per-frame work under it should skip).
     bool isTagSuspended(const std::string& tag) const;
+    // The channels the scene's own sounds play on, which a hold of scope Scene pauses (all of
+    // them unless set).
+    void setSceneSoundChannels(int first, int last);
 
     // Application events, dispatched on the bus as "system" with a "type" field
     // ("applicationStart", "applicationSuspend", "applicationResume").
@@ -131,7 +139,12 @@ private:
     void releaseScene();
     void dropSceneHolds();
     void suspensionChanged();
+    // Brings the audio's holding in line with the holds.
+    void holdSound();
     std::vector<Hold> holds_;
+    int sceneSoundFirst_ = 1, sceneSoundLast_ = Audio::kChannels;
+    bool soundHeld_ = false;
+    std::vector<int> soundPaused_; // the channels the holds paused
     std::vector<std::string> heldTags_;
     bool physicsPausedBySuspend_ = false;
     double contentWidth_, contentHeight_;

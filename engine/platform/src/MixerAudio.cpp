@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#if defined(__EMSCRIPTEN__)
+extern "C" void peaHoldAudioContext(int held);
+#endif
 
 namespace engine::platform {
 
@@ -23,6 +28,16 @@ Mix_Chunk* decodeSound(const std::filesystem::path& file) {
     return Mix_LoadWAV_RW(SDL_RWFromConstMem(read.bytes.data(), static_cast<int>(read.bytes.size())), 1);
 }
 
+// SDL's ids of the open output devices. The mixer keeps its own to itself; the one that opens
+// with it is its.
+constexpr SDL_AudioDeviceID kMaxDeviceId = 32;
+std::vector<SDL_AudioDeviceID> openDevices() {
+    std::vector<SDL_AudioDeviceID> ids;
+    for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) ids.push_back(id);
+    return ids;
+}
+
 } // namespace
 
 MixerAudio::MixerAudio(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {
@@ -30,7 +45,11 @@ MixerAudio::MixerAudio(std::filesystem::path resourceDir) : resourceDir_(std::mo
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystem_) {
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        const std::vector<SDL_AudioDeviceID> before = openDevices();
         open_ = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        if (open_)
+            for (SDL_AudioDeviceID id : openDevices())
+                if (std::find(before.begin(), before.end(), id) == before.end()) device_ = id;
     }
     if (!open_) {
         console::print(std::string("NO AUDIO DEVICE: sound is off (") + SDL_GetError() + ")");
@@ -155,6 +174,29 @@ void MixerAudio::setVolume(int channel, double v) {
 
 double MixerAudio::volume(int channel) const {
     return validChannel(channel) ? volumes_[channel] : 0;
+}
+
+void MixerAudio::pause(int channel) {
+    if (open_ && validChannel(channel)) Mix_Pause(channel);
+}
+
+void MixerAudio::resume(int channel) {
+    if (open_ && validChannel(channel)) Mix_Resume(channel);
+}
+
+bool MixerAudio::isChannelPaused(int channel) const {
+    return open_ && validChannel(channel) && Mix_Paused(channel) != 0;
+}
+
+void MixerAudio::holdOutput(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (!open_) return;
+    if (device_) SDL_PauseAudioDevice(device_, held ? 1 : 0);
+#if defined(__EMSCRIPTEN__)
+    // Silence alone keeps the page's audio running; the context itself stops (web/shims.js).
+    peaHoldAudioContext(held ? 1 : 0);
+#endif
 }
 
 } // namespace engine::platform

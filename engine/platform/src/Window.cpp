@@ -42,10 +42,6 @@ bool mayHaveGpu() {
 #endif
 }
 
-Uint8 channel(double v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-}
-
 } // namespace
 
 Window::Window(const WindowOptions& o) : options_(o), video_(SDL_INIT_VIDEO | SDL_INIT_EVENTS) {}
@@ -188,17 +184,19 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::filesystem::pa
         }
         w->renderer_ = std::make_unique<SdlRenderer>(w->sdl_.get(), nullptr, std::move(resourceDir),
                                                      std::move(fonts), o.contentWidth, o.contentHeight);
-        w->renderer_->barColor = o.barColor;
+        w->renderer_->clearColor = o.barColor;
         int ow = 0, oh = 0;
         w->outputSize(ow, oh);
         w->layout(ow, oh);
-        w->renderer_->setViewport(w->viewPixels_);
+        w->renderer_->setDesignRect(w->design_);
         if (error) *error = WindowError::None;
         return w;
     }
     w->renderer_ =
         std::make_unique<SdlRenderer>(w->frameRenderer_.get(), w->frame_.get(), std::move(resourceDir),
                                       std::move(fonts), o.contentWidth, o.contentHeight);
+    w->renderer_->clearColor = o.barColor;
+    w->renderer_->setDesignRect(w->design_);
     // The frame is drawn in parts: only what changed is drawn and shown.
     w->renderer_->redrawChangesOnly = true;
     Window* self = w.get();
@@ -217,33 +215,23 @@ void Window::layout(int w, int h) {
     outW_ = w;
     outH_ = h;
     SDL_GetWindowSize(window_.get(), &pointW_, &pointH_);
-    SDL_Rect v{0, 0, w, h};
-    if (options_.keepAspect) {
-        const double scale = std::min(w / options_.contentWidth, h / options_.contentHeight);
-        const int vw = std::clamp(static_cast<int>(std::lround(options_.contentWidth * scale)), 1, w);
-        const int vh = std::clamp(static_cast<int>(std::lround(options_.contentHeight * scale)), 1, h);
-        // A bar of a pixel or less is the rounding of a window of the right shape: none.
-        if (w - vw > 1 || h - vh > 1) v = {(w - vw) / 2, (h - vh) / 2, vw, vh};
-    }
-    viewPixels_ = v;
     // Points per pixel (high-DPI outputs have more pixels than points).
     const double px = w > 0 ? static_cast<double>(pointW_) / w : 1,
                  py = h > 0 ? static_cast<double>(pointH_) / h : 1;
+    const Insets in{insets_.left / px, insets_.top / py, insets_.right / px, insets_.bottom / py};
+    design_ = fitDesign(w, h, options_.contentWidth, options_.contentHeight,
+                        options_.keepAspect ? Fit::Uniform : Fit::Stretch, in);
+    const DesignRect& v = design_;
     view_ = {
         v.x * px, v.y * py, v.w * px, v.h * py, static_cast<double>(pointW_), static_cast<double>(pointH_)};
+    if (renderer_) renderer_->setDesignRect(design_);
     showAll_ = true;
 }
 
-void Window::fillBars(SDL_Surface* s) const {
-    const Uint32 bar = SDL_MapRGB(s->format, channel(options_.barColor.r), channel(options_.barColor.g),
-                                  channel(options_.barColor.b));
-    const SDL_Rect& v = viewPixels_;
-    const SDL_Rect bars[4] = {{0, 0, s->w, v.y},
-                              {0, v.y + v.h, s->w, s->h - v.y - v.h},
-                              {0, v.y, v.x, v.h},
-                              {v.x + v.w, v.y, s->w - v.x - v.w, v.h}};
-    for (const SDL_Rect& b : bars)
-        if (b.w > 0 && b.h > 0) SDL_FillRect(s, &b, bar);
+void Window::setInsets(const Insets& points) {
+    insets_ = points;
+    // Laid out again at the next sync.
+    outW_ = outH_ = 0;
 }
 
 bool Window::attachSurface() {
@@ -256,14 +244,12 @@ bool Window::attachSurface() {
         return false;
     }
     layout(s->w, s->h);
-    auto* pixels = static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(viewPixels_.y) * s->pitch +
-                   static_cast<ptrdiff_t>(viewPixels_.x) * 4;
-    Surface frame(SDL_CreateRGBSurfaceWithFormatFrom(pixels, viewPixels_.w, viewPixels_.h, 32, s->pitch,
-                                                     SDL_PIXELFORMAT_ARGB8888));
+    // The engine draws the whole surface: the design where it lies, its backdrop around it.
+    Surface frame(
+        SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888));
     if (!frame) return false;
     RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
     if (!frameRenderer) return false;
-    fillBars(s);
     if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
     frameRenderer_ = std::move(frameRenderer);
     frame_ = std::move(frame);
@@ -275,12 +261,11 @@ bool Window::makeTextureFrame() {
     int w = 0, h = 0;
     if (!outputSize(w, h)) return false;
     layout(w, h);
-    Surface frame(
-        SDL_CreateRGBSurfaceWithFormat(0, viewPixels_.w, viewPixels_.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!frame) return false;
     RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
-    Texture texture(SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      viewPixels_.w, viewPixels_.h));
+    Texture texture(
+        SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
     if (!frameRenderer || !texture) return false;
     // The frame covers its part of the window exactly: nothing to blend.
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
@@ -299,11 +284,8 @@ void Window::show() {
             showAll_ = false;
             return;
         }
-        rects_.clear();
-        for (const SDL_Rect& r : drawn)
-            rects_.push_back({r.x + viewPixels_.x, r.y + viewPixels_.y, r.w, r.h});
-        if (!rects_.empty())
-            SDL_UpdateWindowSurfaceRects(window_.get(), rects_.data(), static_cast<int>(rects_.size()));
+        if (!drawn.empty())
+            SDL_UpdateWindowSurfaceRects(window_.get(), drawn.data(), static_cast<int>(drawn.size()));
         return;
     }
     // Only the parts drawn go up to the texture; the window shows all of it.
@@ -312,10 +294,7 @@ void Window::show() {
                           static_cast<ptrdiff_t>(r.y) * frame_->pitch + static_cast<ptrdiff_t>(r.x) * 4;
         SDL_UpdateTexture(frameTexture_.get(), &r, row, frame_->pitch);
     }
-    SDL_SetRenderDrawColor(sdl_.get(), channel(options_.barColor.r), channel(options_.barColor.g),
-                           channel(options_.barColor.b), 255);
-    SDL_RenderClear(sdl_.get());
-    SDL_RenderCopy(sdl_.get(), frameTexture_.get(), nullptr, &viewPixels_);
+    SDL_RenderCopy(sdl_.get(), frameTexture_.get(), nullptr, nullptr);
     SDL_RenderPresent(sdl_.get());
     showAll_ = false;
 }
@@ -356,7 +335,6 @@ void Window::sync() {
     case Present::Gpu:
         if (!outputSize(w, h) || (w == outW_ && h == outH_ && pw == pointW_ && ph == pointH_)) return;
         layout(w, h);
-        renderer_->setViewport(viewPixels_);
         break;
     }
     renderer_->invalidate();
@@ -391,6 +369,9 @@ bool Window::fullscreen() const {
 }
 
 void Window::toggleFullscreen() {
+#if defined(__EMSCRIPTEN__)
+    // The page goes full screen itself (its button and F11), the page and not only the canvas.
+#else
     SDL_Window* w = window_.get();
     if (coversDisplay_) {
         // Back to the place and size it had.
@@ -418,6 +399,7 @@ void Window::toggleFullscreen() {
     SDL_SetWindowBordered(w, SDL_FALSE);
     SDL_SetWindowPosition(w, display.x, display.y);
     SDL_SetWindowSize(w, display.w, display.h);
+#endif
 }
 
 WindowLoop::WindowLoop(Runtime& runtime, Window& window, InputMapper& input, LoopOptions options)
@@ -470,8 +452,17 @@ void WindowLoop::handle(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setSuspended(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) setSuspended(false);
+        // Out of sight, the game and its sound hold as under any other cover.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            runtime_.suspend("minimised");
+            setSuspended(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            setSuspended(false);
+            runtime_.resume("minimised");
+        }
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) runtime_.suspend("hidden");
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN) runtime_.resume("hidden");
         break;
     case SDL_APP_WILLENTERBACKGROUND:
         setSuspended(true);

@@ -10,6 +10,10 @@
 // (PEA_THREADS=0) decodes each sound when it is first played. A file that is there but cannot be
 // decoded plays nothing and writes one console line when first played.
 //
+// Holding the output pauses the mixer's device (SDL then feeds it silence and the mixer's
+// channels stand still); in the browser it also suspends SDL's AudioContext, so the page
+// makes no sound at all, and resumes it when let go.
+//
 // Without an audio device the backend is silent: one console line when it opens, then every
 // call is accepted and nothing plays (channels are never busy), so the game runs the same.
 
@@ -51,6 +55,13 @@ public:
     void stop(int channel) override;
     void setVolume(int channel, double volume) override;
     double volume(int channel) const override;
+    void pause(int channel) override;
+    void resume(int channel) override;
+    bool isChannelPaused(int channel) const override;
+    void holdOutput(bool held) override;
+    bool outputHeld() const override { return held_; }
+    // SDL's id of the device the mixer plays on (0: none known).
+    SDL_AudioDeviceID device() const { return device_; }
 
 private:
     struct Sound {
@@ -63,7 +74,8 @@ private:
     Mix_Chunk* samples(Sound& s);
     void decodeLoop();
     std::filesystem::path resourceDir_;
-    bool subsystem_ = false, open_ = false;
+    bool subsystem_ = false, open_ = false, held_ = false;
+    SDL_AudioDeviceID device_ = 0;
     std::vector<std::unique_ptr<Sound>> sounds_; // index = SoundId - 1
     std::map<std::string, SoundId> byPath_;
     double volumes_[kChannels + 1];

@@ -2,8 +2,9 @@
 // The desktop window and its loop.
 //
 // The window is portrait, resizable and high-DPI aware. The design space keeps its proportions:
-// it is shown as large as the window allows, centred, with bars of the bar colour on the two
-// other sides (or, with keepAspect off, stretched to fill the window on each axis). F11
+// it is shown as large as the window (less its insets) allows, centred, with the scene's
+// backdrop carried on to the window's edges (fitDesign, SdlRenderer), or, with keepAspect off,
+// stretched to fill the window on each axis. F11
 // toggles full screen (on the desktop's resolution). The picture and the touch mapping follow
 // the window's real size, read from SDL after every batch of events, so they agree with or
 // without a window manager. Closing the window ends the loop. The loop runs the runtime's
@@ -43,8 +44,9 @@ struct WindowOptions {
     // The design space (the runtime's content size); required.
     double contentWidth = 0, contentHeight = 0;
     DrawPath drawPath = DrawPath::Auto;
-    // Keep the design space's proportions, with bars of barColor beside or above and below it;
-    // off: stretch it over the whole window, each axis by its own factor.
+    // Keep the design space's proportions, the scene's backdrop filling the rest (barColor
+    // where no backdrop reaches); off: stretch it over the whole window, each axis by its own
+    // factor.
     bool keepAspect = true;
     Color barColor{0, 0, 0, 1};
     // The window's icon (a PNG); none when empty.
@@ -106,7 +108,10 @@ public:
     // Where the design space is shown, in points.
     const ViewInWindow& view() const { return view_; }
     // The same in the output's pixels.
-    const SDL_Rect& viewPixels() const { return viewPixels_; }
+    const DesignRect& designPixels() const { return design_; }
+    // Parts of the window, in points, where nothing to touch may go (a phone's notch and rounded
+    // corners, as the page reports them); the design keeps inside the rest from the next sync.
+    void setInsets(const Insets& points);
 
 private:
     explicit Window(const WindowOptions& o);
@@ -119,7 +124,6 @@ private:
     bool attachSurface();
     bool makeTextureFrame();
     void show();
-    void fillBars(SDL_Surface* s) const;
 
     WindowOptions options_;
     // Torn down in reverse: the renderer's pictures, the software frame, the SDL renderer,
@@ -138,10 +142,10 @@ private:
     Texture frameTexture_;
     std::unique_ptr<SdlRenderer> renderer_;
     int outW_ = 0, outH_ = 0, pointW_ = 0, pointH_ = 0;
-    SDL_Rect viewPixels_{0, 0, 0, 0};
+    DesignRect design_;
+    Insets insets_;
     ViewInWindow view_;
     bool showAll_ = true;
-    std::vector<SDL_Rect> rects_;
     // Full screen without a window manager: the window covers the display, and goes back here.
     bool coversDisplay_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
