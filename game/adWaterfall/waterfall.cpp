@@ -7,6 +7,9 @@
 #include "main/app.hpp"
 #include "main/globals.hpp"
 
+#include <memory>
+#include <optional>
+
 namespace game::waterfall {
 
 namespace {
@@ -15,6 +18,12 @@ struct State {
     std::vector<AdAdapter*> networks;
     int index = 0;
     bool inProgress = false;
+    // The banner the screen asked for (its "isBottom"), kept while a cover hides it; none
+    // after "hideAd".
+    std::optional<engine::Value> wantedBanner;
+    // What covers the game now (popups, the gallery); the banner stays off while any lives.
+    std::vector<std::weak_ptr<engine::DisplayObject>> covers;
+    bool covered = false;
 } state;
 
 AdAdapter* adapterFor(const std::string& adType) {
@@ -50,18 +59,55 @@ void onFailed(const engine::Event&) {
     request();
 }
 
-void onBanner(const engine::Event& e) {
+void showBanner(const engine::Value& isBottom) {
     for (AdAdapter* n : state.networks) {
         if (n->hasBanner) {
-            n->showBannerAd(e.get("isBottom"));
+            n->showBannerAd(isBottom);
             return;
         }
     }
 }
 
-void onHide(const engine::Event&) {
+void hideEverywhere() {
     for (AdAdapter* n : state.networks)
         n->hideAd();
+}
+
+void onBanner(const engine::Event& e) {
+    state.wantedBanner = e.get("isBottom");
+    // Under a popup the banner waits: it shows once the cover is gone.
+    if (!state.covered) showBanner(*state.wantedBanner);
+}
+
+void onHide(const engine::Event&) {
+    state.wantedBanner.reset();
+    hideEverywhere();
+}
+
+bool coverLives(const std::weak_ptr<engine::DisplayObject>& w) {
+    auto o = w.lock();
+    return o && !o->isRemoved();
+}
+
+// A popup or the gallery opens: no banner may sit beside or under it, where the taps meant for
+// it land. Every network takes its banner off through the adapters' own hide.
+void onCover(const engine::Event& e) {
+    engine::ObjectRef cover = e.object("target");
+    if (!cover || cover->isRemoved()) return;
+    state.covers.push_back(cover);
+    if (state.covered) return;
+    state.covered = true;
+    hideEverywhere();
+}
+
+// Covers are not closed by anyone in particular (most die with their scene's view): every frame
+// looks whether one still lives, and the last one gone brings the banner back.
+void checkCovers(const engine::Event&) {
+    if (!state.covered) return;
+    std::erase_if(state.covers, [](const auto& w) { return !coverLives(w); });
+    if (!state.covers.empty()) return;
+    state.covered = false;
+    if (state.wantedBanner) showBanner(*state.wantedBanner);
 }
 
 struct Listener {
@@ -76,6 +122,8 @@ const std::vector<Listener>& listeners() {
         {"hideAd", engine::makeListener(onHide)},
         {"adShown", engine::makeListener(onShown)},
         {"adFailed", engine::makeListener(onFailed)},
+        {"coverAd", engine::makeListener(onCover)},
+        {"enterFrame", engine::makeListener(checkCovers)},
     };
     return all;
 }
@@ -103,6 +151,9 @@ void initialize() {
 
 const std::vector<AdAdapter*>& networks() {
     return state.networks;
+}
+bool bannerCovered() {
+    return state.covered;
 }
 int attemptIndex() {
     return state.index;

@@ -248,5 +248,11 @@ inline constexpr Point kGalleryFirstCell{-220, -370};
 inline constexpr double kGalleryColumnStep = 115.0;
 inline constexpr double kGalleryRowStep = 140.0;
 inline constexpr Size kGalleryFrameSize{750, 987};
+// The gallery's close button, on the frame's top right corner (relative to the origin).
+inline constexpr Point kGalleryClose{333, -448};
+inline constexpr double kGalleryCloseSize = 92.0;
+// A first-step hint: a bubble with its text, and an arrow that points from it at its target.
+inline constexpr Size kHintBubbleSize{440, 112};
+inline constexpr Size kHintArrowSize{72, 84};
 
 } // namespace game::geometry

@@ -10,9 +10,12 @@ namespace {
 engine::GroupRef popup;
 // The hold the popup takes on the scene under it; it ends by itself when the scene is left.
 const char* const kHold = "pause";
+// Under the quit button, on the card's lower border.
+constexpr double kStandingY = 868;
+constexpr double kStandingSize = 50;
 } // namespace
 
-void initialize(const engine::GroupRef& parent) {
+void initialize(const engine::GroupRef& parent, const std::optional<popupParts::Standing>& standing) {
     close(); // one pause popup at a time
     // A tap outside the buttons (frame and title included) closes it, silently.
     popup = popupParts::build(parent, [] { close(); });
@@ -22,6 +25,7 @@ void initialize(const engine::GroupRef& parent) {
     popupParts::button(popup, "resume.png", popupParts::kUpperY, [] { close(); });
     popupParts::button(popup, "restart.png", popupParts::kMiddleY, [] { changeScene("scene_clean"); });
     popupParts::button(popup, "quit.png", popupParts::kLowerY, [] { changeScene("scene_map"); });
+    if (standing) popupParts::standing(popup, *standing, kStandingY, kStandingSize);
 }
 
 void close() {

@@ -5,10 +5,14 @@
 // ends the hold with it.
 
 #include "engine/DisplayObject.hpp"
+#include "gameplay/popupParts.hpp"
+
+#include <optional>
 
 namespace game::optionsMenu {
 
-void initialize(const engine::GroupRef& parent);
+// A game with a goal passes where the player stands, written under the buttons.
+void initialize(const engine::GroupRef& parent, const std::optional<popupParts::Standing>& standing = {});
 // Closes the popup ("options_closed") and lets the game go on; nothing when none is open.
 void close();
 engine::GroupRef group();

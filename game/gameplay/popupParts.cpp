@@ -1,6 +1,7 @@
 #include "gameplay/popupParts.hpp"
 
 #include "main/app.hpp"
+#include "utility/factory.hpp"
 
 namespace game::popupParts {
 
@@ -30,6 +31,8 @@ engine::GroupRef build(const engine::GroupRef& parent, std::function<void()> onB
                                    return true;
                                }));
     image(group, "popupframe.png", 750, 754, kMiddleY)->name = "frame";
+    // No banner beside the popup while it is up: a tap meant for it must never open an ad.
+    dispatch("coverAd", {{"target", engine::ObjectRef(group)}});
     return group;
 }
 
@@ -37,6 +40,23 @@ engine::ImageRef image(const engine::GroupRef& popup, const std::string& file, d
     auto img = rt().display().newImageRect(popup, "assets/images/buttons/" + file, w, h);
     img->setPosition(384, y);
     return img;
+}
+
+std::string Standing::text() const {
+    return std::to_string(score) + " of " + std::to_string(goal);
+}
+
+void standing(const engine::GroupRef& popup, const Standing& s, double y, double size) {
+    const double captionSize = size * 0.55;
+    auto caption = factory::forgeShadowText(s.caption, "main", captionSize);
+    caption->name = "standing_caption";
+    caption->setPosition(384, y - size * 0.5 - captionSize * 0.55);
+    popup->insert(caption);
+    auto numbers = factory::forgeShadowText(s.text(), "main", size);
+    numbers->name = "standing";
+    numbers->setFillColor({1, 0, 0, 1});
+    numbers->setPosition(384, y);
+    popup->insert(numbers);
 }
 
 engine::ImageRef button(const engine::GroupRef& popup, const std::string& file, double y,

@@ -3,10 +3,13 @@
 #include "config/sharedGeometry.hpp"
 #include "gameplay/popupParts.hpp"
 #include "main/app.hpp"
+#include "main/globals.hpp"
 #include "main/main.hpp"
+#include "utility/factory.hpp"
 #include "utility/fileParsing.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace game::winMenu {
 
@@ -23,7 +26,14 @@ struct Popup {
     engine::GroupRef group;
     std::string tag;
     engine::ImageRef quit;
+    // The prizes owned when the popup opened, and those it has shown since: a prize in neither
+    // is new to the collection.
+    std::set<int> ownedAtOpen, shown;
 } state;
+
+// The mark beside a revealed prize: "NEW" above its top right corner, or a note under it.
+constexpr double kNewMarkDx = 66, kNewMarkDy = -84, kNewMarkSize = 40, kNewMarkTurn = 14;
+constexpr double kOwnedNoteDy = 108, kOwnedNoteSize = 24;
 
 const std::string kEggFolder = "assets/images/eggs/";
 
@@ -51,6 +61,21 @@ void showQuit() {
     if (state.quit && !state.quit->isRemoved()) state.quit->isVisible = true;
 }
 
+void markPrize(int prize, double x, bool isNew) {
+    auto mark = factory::forgeShadowText(isNew ? "NEW" : "ALREADY OWNED", "main",
+                                         isNew ? kNewMarkSize : kOwnedNoteSize);
+    mark->name = isNew ? "new_mark" : "owned_mark";
+    mark->props["prize"] = prize;
+    if (isNew) {
+        mark->setFillColor(1, 0.82, 0.24);
+        mark->setPosition(x + kNewMarkDx, kPrizeRestY + kNewMarkDy);
+        mark->rotation = kNewMarkTurn;
+    } else {
+        mark->setPosition(x, kPrizeRestY + kOwnedNoteDy);
+    }
+    state.group->insert(mark);
+}
+
 void rock(const Weak& w) {
     auto prize = w.lock();
     if (!prize || prize->isRemoved()) return;
@@ -71,6 +96,8 @@ void rock(const Weak& w) {
 }
 
 void reveal(int prize, double x, double y) {
+    const bool isNew = !state.ownedAtOpen.count(prize) && !state.shown.count(prize);
+    state.shown.insert(prize);
     auto img = rt().display().newImage(state.group, "assets/images/gallery/awarded/prize" +
                                                         std::to_string(prize) + ".png");
     img->name = "prize" + std::to_string(prize);
@@ -81,10 +108,12 @@ void reveal(int prize, double x, double y) {
     auto& tw = rt().tweens();
     tw.to(img, {.y = kPrizeRestY}, {.time = 300, .tag = state.tag});
     const Weak w = img;
-    tw.to(img, {.xScale = s, .yScale = s}, {.time = 300, .tag = state.tag, .onComplete = [w] {
-                                                rock(w);
-                                                showQuit();
-                                            }});
+    tw.to(img, {.xScale = s, .yScale = s},
+          {.time = 300, .tag = state.tag, .onComplete = [w, prize, x, isNew] {
+               rock(w);
+               markPrize(prize, x, isNew);
+               showQuit();
+           }});
 }
 
 void crack(const Weak& chocolate, double x, double y, double s) {
@@ -164,6 +193,9 @@ double firstEggX(size_t n) {
 void initialize(const engine::GroupRef& parent, const std::string& tag) {
     state = Popup{};
     state.tag = tag;
+    const fileParsing::Json record = fileParsing::getUserData();
+    for (int n = 1; n <= NUM_PRIZES; ++n)
+        if (fileParsing::isPrizeAwarded(record, n)) state.ownedAtOpen.insert(n);
     state.group = popupParts::build(parent); // taps and touches outside quit do nothing
     state.group->name = "winMenu";
     // A win is a party: confetti over the frame, which the pause and lose popups show plain.

@@ -1,6 +1,8 @@
 #pragma once
 // The win popup: raises the level once, unwraps one foil egg per egg won, cracks the
-// chocolate egg inside, awards and reveals one new prize per egg, then offers quit.
+// chocolate egg inside, awards and reveals one new prize per egg, then offers quit. Each
+// revealed prize is marked, against the collection as it stood when the popup opened: "NEW"
+// (object "new_mark"), or "ALREADY OWNED" (object "owned_mark") for one the player had.
 
 #include "engine/DisplayObject.hpp"
 

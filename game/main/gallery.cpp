@@ -132,8 +132,23 @@ void forgeGallery(const engine::GroupRef& parent) {
     countLabel(std::to_string(owned) + " / " + std::to_string(NUM_PRIZES), kCollectedX, "collected");
     drawPageLabel();
 
+    // A tap anywhere closes the gallery, but a player looks for a way out: the close button
+    // on the frame's corner says where it is.
+    auto close = d.newImageRect(state.overlay, "assets/images/buttons/galleryclose.png",
+                                geometry::kGalleryCloseSize, geometry::kGalleryCloseSize);
+    close->name = "close";
+    close->setPosition(geometry::kGalleryClose.x, geometry::kGalleryClose.y);
+    close->addEventListener("tap", engine::makeHandler([](const engine::Event&) {
+                                dispatch("button_sound");
+                                destroyGallery();
+                                return true;
+                            }));
+
     arrow("assets/images/buttons/pageleft.png", "left", -325, -1);
     arrow("assets/images/buttons/pageright.png", "right", 335, +1);
+
+    // No banner while the gallery is up: the taps that close it land where the banner was.
+    dispatch("coverAd", {{"target", engine::ObjectRef(state.overlay)}});
 }
 
 void destroyGallery() {

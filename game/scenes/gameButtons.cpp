@@ -8,11 +8,12 @@
 
 namespace game::gameButtons {
 
-void listenForPause(const engine::GroupRef& view, const std::string& tag) {
+void listenForPause(const engine::GroupRef& view, const std::string& tag, StandingNow standing) {
     const std::weak_ptr<engine::Group> weak = view;
-    eventManager::addListener("options_hit", engine::makeListener([weak](const engine::Event&) {
+    eventManager::addListener("options_hit", engine::makeListener([weak, standing](const engine::Event&) {
                                   dispatch("button_sound");
-                                  if (auto v = weak.lock()) optionsMenu::initialize(v);
+                                  if (auto v = weak.lock())
+                                      optionsMenu::initialize(v, standing ? standing() : std::nullopt);
                               }),
                               tag);
 }

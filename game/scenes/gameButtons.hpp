@@ -3,14 +3,21 @@
 // scene's tag, so that leaving the scene takes them away with the rest.
 
 #include "engine/DisplayObject.hpp"
+#include "gameplay/popupParts.hpp"
 #include "utility/assetManager.hpp"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace game::gameButtons {
 
-// "options_hit": the click, then the pause popup over the scene's view.
-void listenForPause(const engine::GroupRef& view, const std::string& tag);
+// Where the player stands at the moment of asking; nothing for a game without a goal.
+using StandingNow = std::function<std::optional<popupParts::Standing>()>;
+
+// "options_hit": the click, then the pause popup over the scene's view, with the standing of a
+// game that has a goal.
+void listenForPause(const engine::GroupRef& view, const std::string& tag, StandingNow standing = {});
 
 // "map_hit": the click, then back to the main menu, sliding right.
 void listenForMap(const std::string& tag);

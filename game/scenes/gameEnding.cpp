@@ -4,10 +4,10 @@
 
 namespace game::gameEnding {
 
-void showResult(const engine::GroupRef& view, const std::string& tag, bool won,
-                std::vector<EggKind>& wonEggs) {
+void showResult(const engine::GroupRef& view, const std::string& tag, bool won, std::vector<EggKind>& wonEggs,
+                const popupParts::Standing& standing) {
     if (!won) {
-        loseMenu::initialize(view);
+        loseMenu::initialize(view, standing);
         return;
     }
     winMenu::initialize(view, tag);

@@ -4,6 +4,7 @@
 #include "engine/DisplayObject.hpp"
 
 #include <string>
+#include <vector>
 
 namespace game::sceneEffects {
 
@@ -20,5 +21,11 @@ void addBelowPopups(const engine::GroupRef& view, const engine::ObjectRef& objec
 // and the new one, named `name`, takes its place.
 void replaceCounter(engine::TextRef& text, const engine::GroupRef& view, const std::string& value, double x,
                     double y, const std::string& name, double fontSize = 64);
+
+// A first-step hint, named "hint", below any popup: its lines written on a bubble centred on
+// `bubble`, and an arrow at `arrow` turned by `turn` degrees (0 points down), which bobs
+// towards what it points at (tweens under `tag`). It takes no touches.
+engine::GroupRef hint(const engine::GroupRef& view, const std::vector<std::string>& lines,
+                      engine::Vec2 bubble, engine::Vec2 arrow, double turn, const std::string& tag);
 
 } // namespace game::sceneEffects

@@ -6,6 +6,7 @@
 #include "scenes/gameButtons.hpp"
 #include "scenes/sceneEffects.hpp"
 #include "utility/eventManager.hpp"
+#include "utility/firstSteps.hpp"
 
 #include <algorithm>
 #include <string>
@@ -25,6 +26,9 @@ void scene_claw::create(const engine::Fields&) {
     machine::setItemType();
     machine::setMode("freeplay");
     drawCounter();
+    if (firstSteps::pending(firstSteps::Step::WinClaw))
+        hint_ = sceneEffects::hint(view, {"Drop 3 eggs in the", "PRIZE chute to win!"}, kHintBubble,
+                                   kHintArrow, 0, kTag);
 }
 
 void scene_claw::show(const engine::Fields&) {
@@ -32,7 +36,11 @@ void scene_claw::show(const engine::Fields&) {
         "item_dropped", engine::makeListener([this](const engine::Event&) {
             ++counter_;
             drawCounter();
+            // The hint has said its piece once an egg is in; it goes for good with the win.
+            if (hint_) hint_->removeSelf();
+            hint_ = nullptr;
             if (counter_ != kEggsToWin) return;
+            firstSteps::markDone(firstSteps::Step::WinClaw);
             const engine::GroupRef v = view;
             // The winning eggs are the ones down the chute now: one that
             // follows during the wait is not part of the win.
@@ -45,7 +53,9 @@ void scene_claw::show(const engine::Fields&) {
                                      }});
         }),
         kTag);
-    gameButtons::listenForPause(view, kTag);
+    gameButtons::listenForPause(view, kTag, [this] {
+        return std::optional<popupParts::Standing>(popupParts::Standing{counter_, kEggsToWin, "EGGS WON"});
+    });
     // Only a time limit ends the game this way, and this machine has none.
     eventManager::addListener("end_game", engine::makeListener([](const engine::Event&) {}), kTag);
 }

@@ -21,11 +21,16 @@ public:
 
     int counter() const { return counter_; }
     engine::ObjectRef counterText() const { return counterText_; }
+    // The first-step hint that says what wins, until the first win; gone once an egg is in.
+    engine::GroupRef hint() const { return hint_ && !hint_->isRemoved() ? hint_ : nullptr; }
 
 private:
+    // Over the middle of the glass, its arrow pointing down at the chute.
+    static constexpr engine::Vec2 kHintBubble{318, 392}, kHintArrow{140, 540};
     void drawCounter();
     int counter_ = 0;
     engine::TextRef counterText_;
+    engine::GroupRef hint_;
 };
 
 } // namespace game

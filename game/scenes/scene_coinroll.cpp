@@ -67,7 +67,9 @@ void scene_coinroll::create(const engine::Fields&) {
 
 void scene_coinroll::show(const engine::Fields&) {
     if (assets_.empty()) return; // no layout: on the way back to the map
-    gameButtons::listenForPause(view, kTag);
+    gameButtons::listenForPause(view, kTag, [this] {
+        return std::optional<popupParts::Standing>(popupParts::Standing{score_, kScoreToWin});
+    });
     gameButtons::listenForMap(kTag);
     eventManager::addListener("roll_hit", engine::makeListener([this](const engine::Event&) { onRoll(); }),
                               kTag);
@@ -251,7 +253,7 @@ void scene_coinroll::loseCoin(const std::string& by) {
 // The coin stays "in flight", so the roll button only clicks from now on.
 void scene_coinroll::endGame() {
     state_ = CoinState::GameOver;
-    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
+    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_, {score_, kScoreToWin});
 }
 
 // Counters are replaced by a new text on every change.

@@ -9,6 +9,7 @@
 #include "utility/eventManager.hpp"
 #include "utility/factory.hpp"
 #include "utility/fileParsing.hpp"
+#include "utility/firstSteps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,7 @@ void scene_map::create(const engine::Fields&) {
         return true;
     });
     token_->addEventListener("tap", tokenTap_);
+    if (firstSteps::pending(firstSteps::Step::TapToken)) showTokenHint(at.x, at.y);
 
     overlay_ = d.newGroup(view);
     overlay_->name = "wheelOverlay";
@@ -81,8 +83,25 @@ void scene_map::destroy() {
     eventManager::removeAllEvents(kTag);
 }
 
+void scene_map::showTokenHint(double x, double y) {
+    // Above the token, pointing down at it; below it, pointing up, where the top is too near.
+    const double reach = geometry::kPlayerTokenSize / 2 + kHintGap;
+    const bool above = y - reach - kHintArrowLength - kHintBubbleHalfHeight * 2 > 0;
+    const double side = above ? -1 : 1;
+    const engine::Vec2 arrow{x, y + side * (reach + kHintArrowLength / 2)};
+    const double bubbleX =
+        std::clamp(x, kHintBubbleHalfWidth + 8, geometry::kDesignWidth - kHintBubbleHalfWidth - 8);
+    const engine::Vec2 bubble{bubbleX, arrow.y + side * (kHintArrowLength / 2 + kHintBubbleHalfHeight)};
+    hint_ = sceneEffects::hint(view, {"tap your egg"}, bubble, arrow, above ? 0 : 180, kTag);
+}
+
 void scene_map::openWheel() {
     dispatch("button_sound");
+    if (hint_) {
+        hint_->removeSelf();
+        hint_ = nullptr;
+        firstSteps::markDone(firstSteps::Step::TapToken);
+    }
     token_->removeEventListener("tap", tokenTap_); // the wheel opens once per visit
     overlay_->anchorChildren = true;
     overlay_->setPosition(geometry::kDesignWidth / 2, geometry::kDesignHeight / 2);

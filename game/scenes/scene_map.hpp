@@ -25,8 +25,13 @@ public:
     engine::ObjectRef wheel() const { return wheel_; }
     engine::GroupRef overlay() const { return overlay_; }
     bool spinning() const { return spinning_; }
+    // The first-step hint pointing at the token, until the player has tapped it once.
+    engine::GroupRef hint() const { return hint_ && !hint_->isRemoved() ? hint_ : nullptr; }
 
 private:
+    static constexpr double kHintGap = 6, kHintArrowLength = 84;
+    static constexpr double kHintBubbleHalfWidth = 220, kHintBubbleHalfHeight = 56;
+    void showTokenHint(double x, double y);
     void openWheel();
     bool onWheelTouch(const engine::Event& e);
     void spin();
@@ -34,6 +39,7 @@ private:
     engine::ImageRef token_;
     engine::ObjectRef wheel_;
     engine::GroupRef overlay_;
+    engine::GroupRef hint_;
     engine::Handler tokenTap_, wheelTouch_, homeHandler_;
     bool spinning_ = false;
     bool dragging_ = false;

@@ -153,7 +153,9 @@ void scene_pinball::buildBodies() {
 
 void scene_pinball::show(const engine::Fields&) {
     if (assets_.empty()) return; // no layout: on the way back to the map
-    gameButtons::listenForPause(view, kTag);
+    gameButtons::listenForPause(view, kTag, [this] {
+        return std::optional<popupParts::Standing>(popupParts::Standing{score_, kScoreToWin});
+    });
     eventManager::addListener(engine::Physics::kCollisionEvent,
                               engine::makeListener([this](const engine::Event& e) { onCollision(e); }), kTag);
     eventManager::addListener("enterFrame", engine::makeListener([this](const engine::Event&) {
@@ -393,7 +395,7 @@ void scene_pinball::loseBall(const engine::ObjectRef& target) {
 
 void scene_pinball::endGame() {
     ballState_ = BallState::GameOver;
-    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_);
+    gameEnding::showResult(view, kTag, score_ >= kScoreToWin, wonEggs_, {score_, kScoreToWin});
 }
 
 // The balls of the game stand in the top bar, one picture each; a lost ball goes dark.

@@ -6,6 +6,7 @@
 #include "engine/Input.hpp"
 #include "main/globals.hpp"
 #include "scenes/scene_map.hpp"
+#include "utility/factory.hpp"
 #include "utility/fileParsing.hpp"
 
 #include <cmath>
@@ -93,6 +94,20 @@ protected:
         game::changeScene(bare);
         runtime->frame();
         ASSERT_TRUE(runUntilScene(bare));
+    }
+    // What a shadow text called `name` in the group (at any depth) reads; "(none)" without one.
+    static std::string shadowText(const engine::GroupRef& in, const std::string& name) {
+        if (!in) return "(none)";
+        for (const auto& c : in->children()) {
+            if (c->isRemoved()) continue;
+            if (c->name == name)
+                if (auto s = std::dynamic_pointer_cast<game::factory::ShadowText>(c)) return s->front->text;
+            if (c->kind() == engine::Kind::Group) {
+                const std::string inner = shadowText(std::static_pointer_cast<engine::Group>(c), name);
+                if (inner != "(none)") return inner;
+            }
+        }
+        return "(none)";
     }
 };
 

@@ -118,6 +118,9 @@ TEST_P(CoinrollEnding, TenRollsScoreTheirHolesAndCountTheCoinsDown) {
         EXPECT_FALSE(winMenu::group());
         EXPECT_EQ(count("game_over_sound"), 1);
         EXPECT_EQ(owned(), 0);
+        // The card says where the player ended against the goal.
+        EXPECT_EQ(shadowText(loseMenu::group(), "standing"), std::to_string(e.score) + " of 50");
+        EXPECT_EQ(shadowText(loseMenu::group(), "standing_caption"), "SCORE");
         // Restart goes through the hand-off back into a fresh game.
         engine::ObjectRef restart;
         for (const auto& c : loseMenu::group()->children())
@@ -161,6 +164,21 @@ TEST_F(CoinrollFlow, TheCoinRollsTheWayTheSwingPointed) {
         EXPECT_NEAR(coin->y - geo::kCoinStart.y, (along0 + 13) * c.dir.y, 1e-6);
         player->waitRollEnd();
         player->waitForCoin();
+    }
+}
+
+// The measuring tools' late player decides on the screen as it was: seeing it n frames late, its
+// press for an angle lands n frames after the swing showed it, n degrees further along the swing.
+TEST_F(CoinrollFlow, APlayerWhoSeesTheScreenLatePressesThatManyFramesLate) {
+    enter();
+    for (const int late : {0, 3, 7}) {
+        SCOPED_TRACE(late);
+        ASSERT_TRUE(player->waitForCoin());
+        // It waits for the blocker to be away (as it sees it), then presses.
+        ASSERT_TRUE(player->aimAtAny({-10}, 0, 3000, late));
+        // The swing turns only at +-30, so n frames on it stands n degrees from -10.
+        EXPECT_NEAR(std::abs(game().coin()->rotation + 10), late, 1e-6);
+        player->waitRollEnd();
     }
 }
 

@@ -426,6 +426,9 @@ TEST_F(Pinball, A149LosesAnd150Wins) {
         EXPECT_EQ(winMenu::group() != nullptr, won);
         EXPECT_EQ(loseMenu::group() != nullptr, !won);
         EXPECT_EQ(table().wonEggs().size(), won ? 1u : 0u);
+        if (!won) {
+            EXPECT_EQ(shadowText(loseMenu::group(), "standing"), "149 of 150");
+        }
     }
 }
 
@@ -440,6 +443,7 @@ TEST_F(Pinball, ThePausePopupHoldsTheTableAndResumeGoesOnFromTheSameFrame) {
     ASSERT_NE(optionsMenu::group(), nullptr);
     EXPECT_EQ(count("button_sound"), 1);
     EXPECT_TRUE(rt().isHeld("pause"));
+    EXPECT_EQ(shadowText(optionsMenu::group(), "standing"), std::to_string(table().score()) + " of 150");
 
     const engine::ImageRef ball = table().ball();
     const engine::Vec2 at{ball->x, ball->y};

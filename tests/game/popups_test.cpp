@@ -6,7 +6,10 @@
 #include "main/globals.hpp"
 #include "scenes/sceneEffects.hpp"
 #include "utility/eventManager.hpp"
+#include "utility/factory.hpp"
 #include "utility/fileParsing.hpp"
+
+#include <set>
 
 using namespace game;
 using testing_support::GameFixture;
@@ -129,6 +132,41 @@ TEST_F(Popups, QuitWhileLaterEggsUnwrapLeavesTheirPrizesUnawarded) {
     rt().advance(3000);
     EXPECT_EQ(ownedCount(), 1);
     EXPECT_EQ(fileParsing::getUserLevel(), 2);
+}
+
+// Against a record that owns most prizes, each prize the popup reveals is new to the collection
+// and says so, beside that prize; nothing in the popup calls one of them owned.
+TEST_F(Popups, EachRevealedPrizeNewToTheCollectionIsMarkedNew) {
+    auto r = fileParsing::getUserData();
+    std::set<int> owned;
+    for (int n = 1; n <= NUM_PRIZES; ++n)
+        if (n % 7 != 0) {
+            r[fileParsing::prizeKey(n)]["awarded"] = true;
+            owned.insert(n);
+        }
+    fileParsing::saveShopData(r);
+    winMenu::initialize(view(), HostScene::kTag);
+    winMenu::showEggPrizes({"egg_blue", "egg_gold", "egg_red"});
+    rt().advance(1500 - 1000.0 / 30);
+    EXPECT_FALSE(named(winMenu::group(), "new_mark")); // not before the first prize is full size
+    rt().advance(2500);
+
+    std::map<int, double> prizeX;
+    std::vector<std::pair<int, engine::ObjectRef>> marks;
+    for (const auto& c : winMenu::group()->children()) {
+        if (c->name.rfind("prize", 0) == 0) prizeX[std::stoi(c->name.substr(5))] = c->x;
+        if (c->name == "new_mark") marks.emplace_back(static_cast<int>(c->props.at("prize").asNumber()), c);
+        EXPECT_NE(c->name, "owned_mark");
+    }
+    ASSERT_EQ(prizeX.size(), 3u);
+    ASSERT_EQ(marks.size(), 3u);
+    for (const auto& [n, mark] : marks) {
+        EXPECT_FALSE(owned.count(n)) << n;
+        ASSERT_TRUE(prizeX.count(n)) << n;
+        EXPECT_NEAR(mark->x, prizeX[n] + 66, 1e-6); // over that prize's top right corner
+        EXPECT_EQ(std::static_pointer_cast<factory::ShadowText>(mark)->front->text, "NEW");
+    }
+    EXPECT_EQ(ownedCount(), static_cast<int>(owned.size()) + 3);
 }
 
 TEST_F(Popups, WithEveryPrizeOwnedQuitStillAppears) {

@@ -109,20 +109,7 @@ void interstitial(cairo_t* cr, double w, double h) {
 }
 
 void closeButton(cairo_t* cr, double w, double h) {
-    roundButton(cr, w / 2, h / 2, std::min(w, h) / 2 - 4, kRed, [](cairo_t* c, double r) {
-        cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
-        const double s = r * 0.4;
-        cairo_move_to(c, -s, -s);
-        cairo_line_to(c, s, s);
-        cairo_move_to(c, s, -s);
-        cairo_line_to(c, -s, s);
-        cairo_set_line_width(c, r * 0.34);
-        setColor(c, kInk);
-        cairo_stroke_preserve(c);
-        cairo_set_line_width(c, r * 0.2);
-        setColor(c, kWhite);
-        cairo_stroke(c);
-    });
+    roundButton(cr, w / 2, h / 2, std::min(w, h) / 2 - 4, kRed, crossIcon);
 }
 
 } // namespace

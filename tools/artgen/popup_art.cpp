@@ -4,6 +4,7 @@
 
 #include "config/sharedGeometry.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace artgen {
@@ -150,6 +151,27 @@ void popupConfetti(cairo_t* cr, double w, double h) {
         cairo_fill(cr);
     }
 }
+// A first-step hint's bubble: a bright plate that the text is written on in code.
+void hintBubble(cairo_t* cr, double w, double h) {
+    const PathFn plate = [&](cairo_t* c) { roundedRect(c, 6, 6, w - 12, h - 16, (h - 16) / 2); };
+    softShadow(cr, plate, 0, 6);
+    cartoonShape(cr, plate, kYellow, 6);
+}
+
+// The hint's arrow, pointing down; the game turns it to point elsewhere.
+void hintArrow(cairo_t* cr, double w, double h) {
+    const PathFn arrow = [&](cairo_t* c) {
+        cairo_move_to(c, w * 0.32, h * 0.06);
+        cairo_line_to(c, w * 0.68, h * 0.06);
+        cairo_line_to(c, w * 0.68, h * 0.5);
+        cairo_line_to(c, w * 0.94, h * 0.5);
+        cairo_line_to(c, w * 0.5, h * 0.94);
+        cairo_line_to(c, w * 0.06, h * 0.5);
+        cairo_line_to(c, w * 0.32, h * 0.5);
+        cairo_close_path(c);
+    };
+    cartoonShape(cr, arrow, kYellow, 6);
+}
 } // namespace
 
 void addPopupArt(std::vector<Picture>& out) {
@@ -159,6 +181,14 @@ void addPopupArt(std::vector<Picture>& out) {
                    [](cairo_t* cr, double w, double h) { pageArrow(cr, w, h, false); }});
     out.push_back({"assets/images/buttons/pageright.png", 328, 316, 1,
                    [](cairo_t* cr, double w, double h) { pageArrow(cr, w, h, true); }});
+    out.push_back({"assets/images/buttons/galleryclose.png", geo::kGalleryCloseSize, geo::kGalleryCloseSize,
+                   2, [](cairo_t* cr, double w, double h) {
+                       roundButton(cr, w / 2, h / 2, std::min(w, h) / 2 - 4, kPink, crossIcon);
+                   }});
+    out.push_back({"assets/images/buttons/hint_bubble.png", geo::kHintBubbleSize.width,
+                   geo::kHintBubbleSize.height, 2, hintBubble});
+    out.push_back({"assets/images/buttons/hint_arrow.png", geo::kHintArrowSize.width,
+                   geo::kHintArrowSize.height, 2, hintArrow});
     out.push_back({"assets/images/buttons/popupframe.png", 750, 754, 1, popupFrame});
     out.push_back({"assets/images/buttons/confetti.png", 750, 754, 1, popupConfetti});
     out.push_back({"assets/images/buttons/win.png", 224, 110, 1,

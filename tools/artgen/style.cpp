@@ -264,4 +264,19 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb base,
     }
 }
 
+void crossIcon(cairo_t* cr, double r) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double s = r * 0.4;
+    cairo_move_to(cr, -s, -s);
+    cairo_line_to(cr, s, s);
+    cairo_move_to(cr, s, -s);
+    cairo_line_to(cr, -s, s);
+    cairo_set_line_width(cr, r * 0.34);
+    setColor(cr, kInk);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, r * 0.2);
+    setColor(cr, kWhite);
+    cairo_stroke(cr);
+}
+
 } // namespace artgen

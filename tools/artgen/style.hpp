@@ -103,6 +103,8 @@ void pillButton(cairo_t* cr, double w, double h, Rgb base, const std::string& la
 // A round glossy button; the icon is drawn by `icon` in a box centred on (0, 0) of size r.
 void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb base,
                  const std::function<void(cairo_t*, double)>& icon);
+// A white cross with an ink edge, for a close button's icon (roundButton's box of size r).
+void crossIcon(cairo_t* cr, double r);
 
 // Small deterministic generator for scattering decorations.
 class Rng {

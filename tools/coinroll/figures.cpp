@@ -1,5 +1,5 @@
-// pea-coinroll-figures [--games N]: plays coin roll headless through taps on its roll button and
-// prints what the field does with them.
+// pea-coinroll-figures [--games N] [--late MIN-MAX]: plays coin roll headless through taps on its
+// roll button and prints what the field does with them.
 //
 //   1. The sweep: a coin rolled at every whole degree from -30 to 30, with the blocker away and
 //      held at five points of its patrol: where each roll ends, the longest roll in frames (from
@@ -8,6 +8,9 @@
 //      and of players who aim at the two 10s and wait for the blocker to be out of the way,
 //      pressing on the dot, 0 to 150 ms late as a person does, or up to 2 or 3 frames (67 or
 //      100 ms) early or late; and the share of their coins that the blocker took.
+//   3. The late player: one who sees the screen MIN to MAX ms late (150 to 300 by default, drawn
+//      afresh for every coin) and aims as the others do from what it sees, beside the same
+//      player held at each whole number of frames late in that range.
 
 #include "coinrollPlayer.hpp"
 #include "config/coinrollGeometry.hpp"
@@ -136,7 +139,18 @@ void sweep(Bench& b) {
     std::printf("\n");
 }
 
-void winRates(Bench& b, int games) {
+// How late a person sees the screen, in ms.
+struct Lateness {
+    double minMs = 150, maxMs = 300;
+};
+
+// A person who sees the screen `lateMs` late: what it takes in shows the first frame that
+// started at or before that moment, so it is that many whole frames behind.
+int framesLate(double lateMs, double frameMs) {
+    return static_cast<int>(std::ceil(lateMs / frameMs - 1e-9));
+}
+
+void winRates(Bench& b, int games, const Lateness& late) {
     std::printf("Win rates over %d games each (50 or more wins)\n\n", games);
     std::printf("%-44s %6s %6s %6s %6s %9s\n", "player", "mean", "min", "max", "wins", "blocked");
     std::mt19937 rng(2024);
@@ -158,7 +172,7 @@ void winRates(Bench& b, int games) {
         const int late = static_cast<int>(std::ceil(lateMs / b.rt.frameMs() - 1e-9));
         return b.player.aimAtAny(tens, late);
     };
-    const std::vector<Player> players{
+    std::vector<Player> players{
         {"presses at a random moment (0 to 8 s)",
          [&] {
              const int wait = std::uniform_int_distribution<int>(0, 239)(rng);
@@ -172,6 +186,34 @@ void winRates(Bench& b, int games) {
         {"aims at a 10, up to 2 frames off (67 ms)", aimer(2)},
         {"aims at a 10, up to 3 frames off (100 ms)", aimer(3)},
     };
+    // The late player aims like the others, from a screen it sees late.
+    auto seesLate = [&b, &tens](std::function<int()> lateFrames) {
+        return [&b, &tens, lateFrames] { return b.player.aimAtAny(tens, 0, 3000, lateFrames()); };
+    };
+    char label[96];
+    std::snprintf(label, sizeof label, "aims at a 10, sees the screen %.0f-%.0f ms late", late.minMs,
+                  late.maxMs);
+    std::vector<Player> latePlayers{{label, seesLate([&b, &rng, late] {
+                                         const double ms = std::uniform_real_distribution<double>(
+                                             late.minMs, late.maxMs)(rng);
+                                         return framesLate(ms, b.rt.frameMs());
+                                     })}};
+    const int fewest = framesLate(late.minMs, b.rt.frameMs()), most = framesLate(late.maxMs, b.rt.frameMs());
+    for (int f = fewest; f <= most; ++f) {
+        std::snprintf(label, sizeof label, "  ... always %d frames late (%.0f ms)", f, f * b.rt.frameMs());
+        latePlayers.push_back({label, seesLate([f] { return f; })});
+    }
+    // The same player once it has learnt the swing's beat: it presses as much before what it sees
+    // as it is late on average.
+    const int learnt = (fewest + most + 1) / 2;
+    std::snprintf(label, sizeof label, "  ... who has learnt to press %.0f ms early",
+                  learnt * b.rt.frameMs());
+    latePlayers.push_back({label, [&b, &rng, &tens, late, learnt] {
+                               const double ms =
+                                   std::uniform_real_distribution<double>(late.minMs, late.maxMs)(rng);
+                               return b.player.aimAtAny(tens, -learnt, 3000, framesLate(ms, b.rt.frameMs()));
+                           }});
+    players.insert(players.end(), latePlayers.begin(), latePlayers.end());
     for (const auto& p : players) {
         int wins = 0, lo = 1000, hi = -1;
         long sum = 0;
@@ -194,12 +236,19 @@ void winRates(Bench& b, int games) {
 
 int main(int argc, char** argv) {
     int games = 200;
+    Lateness late;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        double lo = 0, hi = 0;
         if (a == "--games" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             games = std::atoi(argv[++i]);
+        } else if (a == "--late" && i + 1 < argc && std::sscanf(argv[i + 1], "%lf-%lf", &lo, &hi) == 2 &&
+                   lo >= 0 && hi >= lo && hi <= 1000) {
+            late = {lo, hi};
+            ++i;
         } else {
-            std::fprintf(stderr, "usage: pea-coinroll-figures [--games N]\n");
+            std::fprintf(stderr,
+                         "usage: pea-coinroll-figures [--games N] [--late MIN-MAX (ms, 0 to 1000)]\n");
             return 2;
         }
     }
@@ -211,7 +260,7 @@ int main(int argc, char** argv) {
         rt.frame();
         Bench b{rt};
         sweep(b);
-        winRates(b, games);
+        winRates(b, games, late);
     }
     SDL_Quit();
     return 0;

@@ -1,9 +1,10 @@
 // pea-pinball: plays seeded pinball games headless through the scripted players.
 //
-//   pea-pinball stats [--games N] [--first-seed S]
+//   pea-pinball stats [--games N] [--first-seed S] [--late MIN-MAX]
 //       N games (default 200) for each player (flipping ahead of the ball, reacting 100 to
-//       200 ms after seeing it, mashing the buttons at random, launching only); prints the win
-//       rates, the scores and the longest time a ball stayed in play.
+//       200 ms after seeing it, mashing the buttons at random, launching only, and flipping on a
+//       screen seen MIN to MAX ms late, 150 to 300 by default); prints the win rates, the scores
+//       and the longest time a ball stayed in play, and the late player's wins by its lateness.
 //   pea-pinball shots DIR [--seed S]
 //       one flipping game with the renderer on; writes the table mid-game with and without the
 //       physics outlines (pinball_midgame.png, pinball_debug.png), and the end (pinball_end.png),
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,6 +144,7 @@ struct Tally {
     double longestBallMs = 0;
     std::uint32_t longestSeed = 0;
     std::vector<int> scores;
+    std::map<int, std::pair<int, int>> byLateness; // frames late: games, wins
 };
 
 const char* styleName(Style style) {
@@ -152,21 +155,28 @@ const char* styleName(Style style) {
         return "reacting";
     case Style::Mashing:
         return "mashing";
+    case Style::Late:
+        return "late";
+    case Style::LateLearnt:
+        return "late+";
     case Style::LaunchOnly:
         break;
     }
     return "launching";
 }
 
-int stats(int games, std::uint32_t firstSeed) {
-    for (Style style : {Style::Flipping, Style::Reacting, Style::Mashing, Style::LaunchOnly}) {
+int stats(int games, std::uint32_t firstSeed, pinballPlayer::Lateness late) {
+    for (Style style : {Style::Flipping, Style::Reacting, Style::Mashing, Style::LaunchOnly, Style::Late,
+                        Style::LateLearnt}) {
         Tally t;
         for (int i = 0; i < games; ++i) {
             const std::uint32_t seed = firstSeed + static_cast<std::uint32_t>(i);
             Game g(seed);
             g.enter();
-            const auto r = pinballPlayer::playToEnd(*g.rt, style, seed);
+            const auto r = pinballPlayer::playToEnd(*g.rt, style, seed, 10 * 60 * 1000, {}, late);
             ++t.games;
+            ++t.byLateness[r.framesLate].first;
+            t.byLateness[r.framesLate].second += r.won;
             t.stalled += static_cast<int>(g.lines("PINBALL: the ball stopped moving"));
             t.escaped += static_cast<int>(g.lines("PINBALL: the ball left the table"));
             t.wins += r.won;
@@ -186,6 +196,13 @@ int stats(int games, std::uint32_t firstSeed) {
                     t.wins, 100.0 * t.wins / t.games, t.scores[t.scores.size() / 2],
                     static_cast<double>(t.scoreSum) / t.games, t.best, t.longestBallMs / 1000, t.longestSeed,
                     t.unfinished, t.stalled, t.escaped);
+        if (style == Style::Late || style == Style::LateLearnt) {
+            std::printf("%-9s seeing %.0f-%.0f ms late:", styleName(style), late.minMs, late.maxMs);
+            for (const auto& [frames, gw] : t.byLateness)
+                std::printf(" %d frames (%.0f ms) won %d of %d;", frames,
+                            frames * 1000.0 / game::config::kFps, gw.second, gw.first);
+            std::printf("\n");
+        }
         std::fflush(stdout);
     }
     return 0;
@@ -262,10 +279,11 @@ int trace(std::uint32_t seed, Style style) {
 }
 
 void usage() {
-    std::fprintf(stderr, "usage: pea-pinball stats [--games N] [--first-seed S]\n"
-                         "       pea-pinball trace [--seed S] [--style flipping|launch]\n"
-                         "       pea-pinball shots DIR [--seed S]\n"
-                         "       pea-pinball film DIR [--seed S] [--every N] [--style flipping|launch]\n");
+    std::fprintf(stderr,
+                 "usage: pea-pinball stats [--games N] [--first-seed S] [--late MIN-MAX (ms, 0 to 1000)]\n"
+                 "       pea-pinball trace [--seed S] [--style flipping|launch]\n"
+                 "       pea-pinball shots DIR [--seed S]\n"
+                 "       pea-pinball film DIR [--seed S] [--every N] [--style flipping|launch]\n");
 }
 
 } // namespace
@@ -279,6 +297,7 @@ int main(int argc, char** argv) {
     int games = 200, every = 10, at = 2;
     std::uint32_t seed = 1;
     Style style = Style::Flipping;
+    pinballPlayer::Lateness late;
     fs::path out;
     if (mode != "stats" && mode != "trace") {
         if (argc < 3) {
@@ -297,6 +316,10 @@ int main(int argc, char** argv) {
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--every" && hasValue)
             every = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--late" && hasValue &&
+                 std::sscanf(argv[i + 1], "%lf-%lf", &late.minMs, &late.maxMs) == 2 && late.minMs >= 0 &&
+                 late.maxMs >= late.minMs && late.maxMs <= 1000)
+            ++i;
         else if (a == "--style" && hasValue)
             style = std::string(argv[++i]) == "launch" ? Style::LaunchOnly : Style::Flipping;
         else {
@@ -306,7 +329,7 @@ int main(int argc, char** argv) {
     }
     int status = 2;
     if (mode == "stats")
-        status = stats(games, seed);
+        status = stats(games, seed, late);
     else if (mode == "trace")
         status = trace(seed, style);
     else if (mode == "shots")

@@ -17,8 +17,20 @@ constexpr double kLaneX = 700;
 constexpr double kReactLookaheadS = 0.25;
 } // namespace
 
-ScriptedPlayer::ScriptedPlayer(engine::Runtime& runtime, Style style, std::uint32_t seed)
-    : rt_(runtime), style_(style), rng_(seed) {}
+ScriptedPlayer::ScriptedPlayer(engine::Runtime& runtime, Style style, std::uint32_t seed, Lateness late)
+    : rt_(runtime), style_(style), rng_(seed) {
+    if (!seesLate()) return;
+    // What it takes in shows the first frame that started at or before that moment.
+    const double ms = std::uniform_real_distribution<double>(late.minMs, late.maxMs)(rng_);
+    framesLate_ = static_cast<int>(std::ceil(ms / rt_.frameMs() - 1e-9));
+}
+
+ScriptedPlayer::BallView ScriptedPlayer::look() const {
+    game::scene_pinball* s = scene();
+    if (!s || s->ballState() != game::scene_pinball::BallState::InPlay || !s->ball()) return {};
+    const engine::ImageRef ball = s->ball();
+    return {true, ball->x, ball->y, rt_.physics().linearVelocity(*ball)};
+}
 
 game::scene_pinball* ScriptedPlayer::scene() const {
     return dynamic_cast<game::scene_pinball*>(rt_.scenes().currentScene());
@@ -48,6 +60,10 @@ void ScriptedPlayer::letGo() {
 void ScriptedPlayer::beforeFrame() {
     game::scene_pinball* s = scene();
     if (!s || rt_.scenes().inTransition()) return;
+    if (seesLate()) {
+        seen_.push_front(look());
+        if (seen_.size() > static_cast<size_t>(framesLate_) + 1) seen_.pop_back();
+    }
     using State = game::scene_pinball::BallState;
     if (s->ballState() == State::Waiting && s->ballReady()) {
         if (touching_ >= 0) {
@@ -60,7 +76,9 @@ void ScriptedPlayer::beforeFrame() {
         return;
     }
     if (style_ == Style::LaunchOnly) return;
-    if (s->ballState() != State::InPlay || !s->ball()) {
+    // The ball as the player sees it: now, or as it was framesLate_ frames ago.
+    const BallView seen = seesLate() ? seen_.back() : look();
+    if (!seen.inPlay) {
         letGo();
         reactIn_ = -1;
         return;
@@ -75,13 +93,14 @@ void ScriptedPlayer::beforeFrame() {
         return;
     }
 
-    const engine::ImageRef ball = s->ball();
-    const engine::Vec2 v = rt_.physics().linearVelocity(*ball);
+    const engine::Vec2 v = seen.v;
     // The reacting player judges from what it sees where the ball will be a quarter of a second
     // on, and its press comes 100 to 200 ms after it has judged.
-    const double aheadY = ball->y + v.y * (style_ == Style::Reacting ? kReactLookaheadS : lookaheadS_);
-    const int side = ball->x < kMiddleX ? kLeft : kRight;
-    const bool coming = aheadY > zoneTop_ && ball->y < kBelowFlippers && ball->x < kLaneX && v.y > -150;
+    double lookahead = style_ == Style::Reacting ? kReactLookaheadS : lookaheadS_;
+    if (style_ == Style::LateLearnt) lookahead += framesLate_ * rt_.frameMs() / 1000;
+    const double aheadY = seen.y + v.y * lookahead;
+    const int side = seen.x < kMiddleX ? kLeft : kRight;
+    const bool coming = aheadY > zoneTop_ && seen.y < kBelowFlippers && seen.x < kLaneX && v.y > -150;
 
     if (style_ == Style::Reacting) {
         if (touching_ >= 0) {
@@ -120,9 +139,10 @@ void ScriptedPlayer::beforeFrame() {
 }
 
 GameResult playToEnd(engine::Runtime& rt, Style style, std::uint32_t seed, double maxMs,
-                     const std::function<void()>& eachFrame) {
-    ScriptedPlayer player(rt, style, seed);
+                     const std::function<void()>& eachFrame, Lateness late) {
+    ScriptedPlayer player(rt, style, seed, late);
     GameResult r;
+    r.framesLate = player.framesLate();
     const double start = rt.now();
     using State = game::scene_pinball::BallState;
     while (rt.now() - start < maxMs) {
