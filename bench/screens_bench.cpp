@@ -24,13 +24,19 @@
 namespace {
 
 struct Screens {
-    Screens() {
+    // On a target of w x h pixels (0: the design's size); fit: the design at one scale with its
+    // backdrop carried on beside it, else stretched over the target.
+    explicit Screens(int w = 0, int h = 0, bool fit = false) {
         rt = bench::gameRuntime("screens", 7);
         fonts = std::make_shared<engine::platform::FontLibrary>(PEA_BENCH_RESOURCES);
         fonts->install();
-        target = std::make_unique<engine::platform::OffscreenTarget>(
-            PEA_BENCH_RESOURCES, fonts, static_cast<int>(game::config::kContentWidth),
-            static_cast<int>(game::config::kContentHeight));
+        const int cw = static_cast<int>(game::config::kContentWidth),
+                  ch = static_cast<int>(game::config::kContentHeight);
+        target = std::make_unique<engine::platform::OffscreenTarget>(PEA_BENCH_RESOURCES, fonts, w ? w : cw,
+                                                                     h ? h : ch, cw, ch);
+        if (fit)
+            target->renderer().setDesignRect(
+                engine::platform::fitDesign(w, h, cw, ch, engine::platform::Fit::Uniform));
         rt->setRenderer(&target->renderer());
         game::startup(*rt);
         rt->advance(1000);
@@ -51,8 +57,9 @@ struct Screens {
     std::unique_ptr<engine::platform::OffscreenTarget> target;
 };
 
-void drawScreen(benchmark::State& state, const std::function<bool(Screens&)>& reach) {
-    Screens s;
+void drawScreen(benchmark::State& state, const std::function<bool(Screens&)>& reach, int w = 0, int h = 0,
+                bool fit = false) {
+    Screens s(w, h, fit);
     if (!reach(s)) {
         state.SkipWithError("the screen was not reached");
         return;
@@ -68,6 +75,19 @@ void BM_Screen_Menu(benchmark::State& state) {
     drawScreen(state, [](Screens& s) { return s.scene<game::scene_menu>() != nullptr; });
 }
 BENCHMARK(BM_Screen_Menu)->Unit(benchmark::kMicrosecond);
+
+// A 390 x 844 phone at two pixels a point: the menu at one scale with its backdrop carried on
+// above and below, against the floor of the same screen stretched over the same pixels.
+void BM_Screen_Menu_Phone_Stretched(benchmark::State& state) {
+    drawScreen(
+        state, [](Screens& s) { return s.scene<game::scene_menu>() != nullptr; }, 780, 1688, false);
+}
+BENCHMARK(BM_Screen_Menu_Phone_Stretched)->Unit(benchmark::kMicrosecond);
+void BM_Screen_Menu_Phone_OneScale(benchmark::State& state) {
+    drawScreen(
+        state, [](Screens& s) { return s.scene<game::scene_menu>() != nullptr; }, 780, 1688, true);
+}
+BENCHMARK(BM_Screen_Menu_Phone_OneScale)->Unit(benchmark::kMicrosecond);
 
 void BM_Screen_Gallery(benchmark::State& state) {
     drawScreen(state, [](Screens& s) {

@@ -40,7 +40,7 @@ if ! [[ -f "$pw/node_modules/playwright-core/package.json" ]] ||
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$pw" --no-audit --no-fund --loglevel=error \
     "playwright-core@$playwright_version"
 fi
-cp tests/web/browser.mjs tests/web/ads.mjs "$pw/"
+cp tests/web/browser.mjs tests/web/screens.mjs tests/web/ads.mjs "$pw/"
 
 # The turn the page plays: one bot turn (a game won, the level raised, prizes), and what the
 # native program makes of it.
@@ -52,8 +52,14 @@ frames="$(sed -n 's/^# frames: \([0-9]*\)$/\1/p' "$scratch/turn.txt")"
 mkdir -p "$scratch/data"
 "$native/bin/prize-egg-arcade" --headless --seed "$seed" --input "$scratch/turn.txt" --frames "$frames" \
   --data-dir "$scratch/data" --dump "$scratch/turn.json" >/dev/null
+# The menu as the native program draws it, at the design's own size: the phone page's picture
+# must be it at one scale.
+mkdir -p "$scratch/menu-data"
+"$native/bin/prize-egg-arcade" --headless --frames 90 --data-dir "$scratch/menu-data" \
+  --screenshot "$scratch/menu.png" >/dev/null
 node "$pw/browser.mjs" --page "$web/site" --input "$scratch/turn.txt" --seed "$seed" --frames "$frames" \
-  --dump "$scratch/turn.json" --record "$scratch/data/userShopData.json" ${PEA_WEB_SHOTS:+--shots "$PEA_WEB_SHOTS"} \
+  --dump "$scratch/turn.json" --record "$scratch/data/userShopData.json" --menu "$scratch/menu.png" \
+  ${PEA_WEB_SHOTS:+--shots "$PEA_WEB_SHOTS"} \
   ${PEA_WEB_FIGURES:+--figures "$PEA_WEB_FIGURES"}
 
 echo "== the web's ads in Chromium"
