@@ -24,6 +24,8 @@
 #include "engine/platform/WindowPlacement.hpp"
 #include "main/startup.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <SDL.h>
 
 #if defined(__EMSCRIPTEN__)
@@ -100,68 +102,40 @@ fs::path defaultResources() {
     return candidates.front();
 }
 
-void usage(std::ostream& out) {
-    out << "Usage: prize-egg-arcade [options]\n"
-           "\n"
-           "Runs the game in a window (F11: full screen), the portrait picture kept in its\n"
-           "proportions, the scene's backdrop filling the rest. Options:\n"
-           "  --headless          run without a window, drawing into an offscreen 768 x 1136 target\n"
-           "  --frames N          run N frames (30 per second of game time), then exit;\n"
-           "                      headless default: 1, or until the --input script has played out\n"
-           "  --input FILE        play the timed touches, taps and drags in FILE (design units);\n"
-           "                      one per line: TIME_MS tap X Y | down X Y | move X Y | up X Y |\n"
-           "                      cancel X Y | drag X1 Y1 X2 Y2 DURATION_MS   (# starts a comment)\n"
-           "  --screenshot FILE   write the last frame as a 768 x 1136 PNG at exit\n"
-           "  --dump FILE         write the current scene's display tree as JSON at exit\n"
-           "  --record FILE       write every touch the game receives as an --input file, to\n"
-           "                      replay the run with --seed (one is chosen and written if none)\n"
-           "  --data-dir DIR      where the player record is kept (default: the user's data folder)\n"
-           "  --resources DIR     the game's resources (default: resources/ beside the executable)\n"
-           "  --seed N            fix the random generator for a reproducible run\n"
-           "  --simulator         behave as the desktop simulator (every start with a new record)\n"
-           "  --window-size WxH   the window's size in points (default: from the desktop)\n"
-           "  --draw PATH         how the window draws: auto (default: the GPU, or the engine's\n"
-           "                      software path when there is no GPU or OpenGL is a software\n"
-           "                      rasterizer such as llvmpipe), gpu, software\n"
-           "  --stretch           fill the whole window, stretching the picture on each axis,\n"
-           "                      instead of keeping its proportions\n"
-           "  --report-first-frame  print FIRST FRAME SHOWN the moment the window first shows a\n"
-           "                      frame (for start-up measurements)\n"
-           "  --trace-input       print every touch as it reaches the game (INPUT phase x y)\n"
-           "  --ads MODE          the simulated ad networks: on (default), off, fail-first (the\n"
-           "                      first network's loads fail), fail-all; in the browser build also\n"
-           "                      web, the web's Ad Placement API (the default when the build has\n"
-           "                      an AdSense publisher id)\n"
-           "  --ad-client ID      with --ads web and no publisher id in the build: the AdSense\n"
-           "                      publisher id to test with (ca-pub-...)\n"
-           "  --ad-banner ID      likewise, the banner's display ad unit (its data-ad-slot)\n"
-           "  --physics-debug     outline every physics body over the scene (sensors in magenta)\n"
-           "  --quiet             print no game messages (errors still go to standard error)\n"
-           "  --version           the name and version\n"
-           "  -h, --help          this text\n"
-           "\n"
-           "Keys (a game controller's buttons in brackets) press the buttons on the screen:\n"
-           "  Escape (Back)       the pause popup; closes a popup as a tap beside it would; back\n"
-           "                      from screens with a home or map button\n"
-           "  Return              the menu's Play\n"
-           "  Space (A)           the claw's grab, coin roll's roll, the wheel's spin, plinko's drop\n"
-           "  Left, Right         the claw and plinko's coin (the stick and the pad too); in pinball\n"
-           "                      the flippers\n"
-           "  Left Shift, Z       pinball's left flipper (left shoulder)\n"
-           "  Right Shift, /      pinball's right flipper (right shoulder)\n"
-           "  F11                 full screen\n"
-           "\n"
-           "Resources, when --resources is not given: the first of these that holds them\n";
+// Where the player record is kept by default, as the help names it (SDL's preferences folder;
+// asking SDL for it would make the folder, and --help makes nothing).
+#if defined(_WIN32)
+constexpr const char* kDataDirHelp = "%APPDATA%\\PrizeEggArcade\\prize-egg-arcade\\";
+#else
+constexpr const char* kDataDirHelp = "~/.local/share/PrizeEggArcade/prize-egg-arcade/";
+#endif
+
+// The help's last part: the keys, where the resources are looked for, the exit codes.
+std::string helpFooter() {
+    std::string out =
+        "Keys (a game controller's buttons in brackets) press the buttons on the screen:\n"
+        "  Escape (Back)       the pause popup; closes a popup as a tap beside it would; back\n"
+        "                      from screens with a home or map button\n"
+        "  Return              the menu's Play\n"
+        "  Space (A)           the claw's grab, coin roll's roll, the wheel's spin, plinko's drop\n"
+        "  Left, Right         the claw and plinko's coin (the stick and the pad too); in pinball\n"
+        "                      the flippers\n"
+        "  Left Shift, Z       pinball's left flipper (left shoulder)\n"
+        "  Right Shift, /      pinball's right flipper (right shoulder)\n"
+        "  F11                 full screen\n"
+        "\n"
+        "Resources, when --resources is not given: the first of these that holds them\n";
     const std::vector<fs::path> candidates = resourceCandidates();
     const fs::path chosen = defaultResources();
     for (const fs::path& c : candidates)
-        out << "  " << engine::files::utf8(c) << (c == chosen && looksLikeResources(c) ? "   (in use)" : "")
-            << "\n";
-    out << "The window's size, place and full screen are kept in " << kWindowFile
-        << " beside the player record.\n"
+        out += "  " + engine::files::utf8(c) + (c == chosen && looksLikeResources(c) ? "   (in use)" : "") +
+               "\n";
+    out += std::string("The player record is kept in ") + kDataDirHelp + " unless --data-dir is given;\n" +
+           "the window's size, place and full screen in " + kWindowFile + " beside it.\n" +
            "\n"
            "Exit codes: 0 done; 1 the window, a screenshot, a dump or a record failed; 2 bad command\n"
            "line, unreadable input file, or no display without --headless.\n";
+    return out;
 }
 
 bool parseNumber(const std::string& s, long long& out) {
@@ -185,123 +159,96 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
-// Returns nothing (after a message) for a bad command line.
-std::optional<Options> parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* flag) -> std::optional<std::string> {
-            if (i + 1 >= argc) {
-                std::cerr << "prize-egg-arcade: " << flag << " needs a value\n";
-                return std::nullopt;
-            }
-            return std::string(argv[++i]);
-        };
-        long long n = 0;
-        if (a == "--help" || a == "-h") {
-            usage(std::cout);
-            std::exit(0);
-        } else if (a == "--version") {
-            std::cout << kAppId << " (" << game::config::kTitle << ") " << game::build::kVersion << "\n";
-            std::exit(0);
-        } else if (a == "--quiet") {
-            o.quiet = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--simulator") {
-            o.simulator = true;
-        } else if (a == "--trace-input") {
-            o.traceInput = true;
-        } else if (a == "--physics-debug") {
-            o.physicsDebug = true;
-        } else if (a == "--stretch") {
-            o.stretch = true;
-        } else if (a == "--report-first-frame") {
-            o.reportFirstFrame = true;
-        } else if (a == "--frames") {
-            auto v = value("--frames");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, n) || n < 0) {
-                std::cerr << "prize-egg-arcade: --frames takes a whole number of frames, not '" << *v
-                          << "'\n";
-                return std::nullopt;
-            }
-            o.frames = static_cast<long>(n);
-        } else if (a == "--seed") {
-            auto v = value("--seed");
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, n) || n < 0) {
-                std::cerr << "prize-egg-arcade: --seed takes a whole number, not '" << *v << "'\n";
-                return std::nullopt;
-            }
-            o.seed = static_cast<unsigned long long>(n);
-        } else if (a == "--ads") {
-            auto v = value("--ads");
-            if (!v) return std::nullopt;
+// The command line, one entry per option. Returns -1 to play, or the exit code (after the help,
+// the version, or the one line that says what was wrong).
+int parse(int argc, char** argv, Options& o) {
+    CLI::App app{"Runs the game in a window (F11: full screen), the portrait picture kept in its\n"
+                 "proportions, the scene's backdrop filling the rest.",
+                 kAppId};
+    cli::setup(app);
+    app.add_flag("--headless", o.headless,
+                 "run without a window, drawing into an offscreen 768 x 1136 target");
+    cli::addNumber(app, "--frames", o.frames,
+                   "run N frames (30 per second of game time), then exit;\n"
+                   "headless default: 1, or until the --input script has played out");
+    cli::addPath(app, "--input", o.input,
+                 "play the timed touches, taps and drags in FILE (design units);\n"
+                 "one per line: TIME_MS tap X Y | down X Y | move X Y | up X Y |\n"
+                 "cancel X Y | drag X1 Y1 X2 Y2 DURATION_MS   (# starts a comment)");
+    cli::addPath(app, "--screenshot", o.screenshot, "write the last frame as a 768 x 1136 PNG at exit");
+    cli::addPath(app, "--dump", o.dump, "write the current scene's display tree as JSON at exit");
+    cli::addPath(app, "--record", o.record,
+                 "write every touch the game receives as an --input file, to\n"
+                 "replay the run with --seed (one is chosen and written if none)");
+    cli::addPath(app, "--data-dir", o.dataDir,
+                 std::string("where the player record is kept\n(default: ") + kDataDirHelp + ")", "DIR");
+    cli::addPath(app, "--resources", o.resources,
+                 "the game's resources (default: resources/ beside the\nexecutable, see below)", "DIR");
+    cli::addNumber<std::optional<unsigned long long>, unsigned long long>(
+        app, "--seed", o.seed, "fix the random generator for a reproducible run");
+    app.add_flag("--simulator", o.simulator,
+                 "behave as the desktop simulator (every start with a new record)");
+    app.add_option_function<std::string>(
+           "--window-size",
+           [&o](const std::string& v) {
+               if (!parseSize(v, o.windowWidth, o.windowHeight))
+                   throw CLI::ValidationError("--window-size",
+                                              "takes WIDTHxHEIGHT (e.g. 480x710), not '" + v + "'");
+           },
+           "the window's size in points (default: from the desktop)")
+        ->type_name("WxH");
+    cli::addChoice<platform::DrawPath>(app, "--draw", o.drawPath,
+                                       {{"auto", platform::DrawPath::Auto},
+                                        {"gpu", platform::DrawPath::Gpu},
+                                        {"software", platform::DrawPath::Software}},
+                                       "how the window draws: auto (default: the GPU, or the engine's\n"
+                                       "software path when there is no GPU or OpenGL is a software\n"
+                                       "rasterizer such as llvmpipe), gpu, software")
+        ->type_name("PATH");
+    app.add_flag("--stretch", o.stretch,
+                 "fill the whole window, stretching the picture on each axis,\n"
+                 "instead of keeping its proportions");
+    app.add_flag(
+        "--report-first-frame", o.reportFirstFrame,
+        "print FIRST FRAME SHOWN the moment the window first shows a\nframe (for start-up measurements)");
+    app.add_flag("--trace-input", o.traceInput, "print every touch as it reaches the game (INPUT phase x y)");
+#if defined(__EMSCRIPTEN__)
+    cli::addParsed(
+        app, "--ads", o.ads,
+        [&o](const std::string& v) -> std::optional<engine::SimulatedAdMode> {
             o.adsGiven = true;
-#if defined(__EMSCRIPTEN__)
-            if (*v == "web") {
-                o.webAds = true;
-                continue;
-            }
+            o.webAds = v == "web";
+            return o.webAds ? std::optional(o.ads) : engine::parseSimulatedAdMode(v);
+        },
+        "on, off, fail-first, fail-all or web",
+        "the simulated ad networks: on (default), off, fail-first (the\n"
+        "first network's loads fail), fail-all; or web, the web's Ad\n"
+        "Placement API (the default when the build has an AdSense\npublisher id)");
+    const auto addId = [&app](const char* name, std::optional<std::string>& slot, const char* what) {
+        app.add_option_function<std::string>(
+               name, [&slot](const std::string& v) { slot = v; }, what)
+            ->type_name("ID");
+    };
+    addId("--ad-client", o.adClient,
+          "with --ads web and no publisher id in the build: the AdSense\npublisher id to test with "
+          "(ca-pub-...)");
+    addId("--ad-banner", o.adBanner, "likewise, the banner's display ad unit (its data-ad-slot)");
+#else
+    cli::addParsed(
+        app, "--ads", o.ads,
+        [&o](const std::string& v) {
+            o.adsGiven = true;
+            return engine::parseSimulatedAdMode(v);
+        },
+        "on, off, fail-first or fail-all",
+        "the simulated ad networks: on (default), off, fail-first (the\n"
+        "first network's loads fail), fail-all");
 #endif
-            const auto mode = engine::parseSimulatedAdMode(*v);
-            if (!mode) {
-                std::cerr << "prize-egg-arcade: --ads takes on, off, fail-first or fail-all"
-#if defined(__EMSCRIPTEN__)
-                             " (or web)"
-#endif
-                             ", not '"
-                          << *v << "'\n";
-                return std::nullopt;
-            }
-            o.ads = *mode;
-        } else if (a == "--ad-client" || a == "--ad-banner") {
-            auto v = value(a.c_str());
-            if (!v) return std::nullopt;
-            (a == "--ad-client" ? o.adClient : o.adBanner) = *v;
-        } else if (a == "--draw") {
-            auto v = value("--draw");
-            if (!v) return std::nullopt;
-            if (*v == "auto") {
-                o.drawPath = platform::DrawPath::Auto;
-            } else if (*v == "gpu") {
-                o.drawPath = platform::DrawPath::Gpu;
-            } else if (*v == "software") {
-                o.drawPath = platform::DrawPath::Software;
-            } else {
-                std::cerr << "prize-egg-arcade: --draw takes auto, gpu or software, not '" << *v << "'\n";
-                return std::nullopt;
-            }
-        } else if (a == "--window-size") {
-            auto v = value("--window-size");
-            if (!v) return std::nullopt;
-            if (!parseSize(*v, o.windowWidth, o.windowHeight)) {
-                std::cerr << "prize-egg-arcade: --window-size takes WIDTHxHEIGHT (e.g. 480x710), not '" << *v
-                          << "'\n";
-                return std::nullopt;
-            }
-        } else if (a == "--input" || a == "--screenshot" || a == "--dump" || a == "--data-dir" ||
-                   a == "--resources" || a == "--record") {
-            auto v = value(a.c_str());
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                std::cerr << "prize-egg-arcade: " << a << " needs a non-empty value\n";
-                return std::nullopt;
-            }
-            auto& slot = a == "--input"        ? o.input
-                         : a == "--screenshot" ? o.screenshot
-                         : a == "--dump"       ? o.dump
-                         : a == "--data-dir"   ? o.dataDir
-                         : a == "--record"     ? o.record
-                                               : o.resources;
-            slot = engine::files::pathFromUtf8(*v);
-        } else {
-            std::cerr << "prize-egg-arcade: unknown option '" << a << "' (see --help)\n";
-            return std::nullopt;
-        }
-    }
-    return o;
+    app.add_flag("--physics-debug", o.physicsDebug,
+                 "outline every physics body over the scene (sensors in magenta)");
+    app.add_flag("--quiet", o.quiet, "print no game messages (errors still go to standard error)");
+    app.footer(helpFooter);
+    return cli::parse(app, argc, argv);
 }
 
 #if defined(__EMSCRIPTEN__)
@@ -383,8 +330,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* peaView() {
 
 int main(int argc, char** argv) {
     platform::attachParentConsole();
-    const std::optional<Options> opt = parse(argc, argv);
-    if (!opt) return 2;
+    Options options;
+    if (const int exit = parse(argc, argv, options); exit >= 0) return exit;
+    const Options* opt = &options;
     if (opt->quiet) engine::console::setEchoed(false);
 
     std::optional<platform::InputScript> script;
@@ -414,7 +362,7 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(cfg.platform.documentsDir, ec);
     if (ec)
-        engine::console::print("DATA FOLDER CANNOT BE CREATED: " +
+        engine::console::error("DATA FOLDER CANNOT BE CREATED: " +
                                engine::files::utf8(cfg.platform.documentsDir));
     const fs::path resources = cfg.platform.resourceDir;
     [[maybe_unused]] const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
@@ -564,7 +512,7 @@ int main(int argc, char** argv) {
 #else
             platform::runWindowed(runtime, *window, mapper, lo);
             if (!platform::saveWindowPlacement(windowFile, window->placement()))
-                engine::console::print("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
+                engine::console::error("WINDOW SETTINGS NOT SAVED: " + engine::files::utf8(windowFile));
             // Gone from the screen at once; what follows (the screenshot, the dump, closing
             // the audio device) happens behind it.
             SDL_HideWindow(window->sdl());

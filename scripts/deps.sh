@@ -57,6 +57,9 @@ log() { echo "deps.sh: $*" >&2; }
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+# Another install running beside this one (apt, unattended upgrades) holds the package
+# manager's lock: wait for it, up to ten minutes, rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
 
 # --- packages -----------------------------------------------------------------------------
 packages=(cmake make dpkg-dev xz-utils ca-certificates)
@@ -74,13 +77,13 @@ updated=0
 apt_update() {
   ((updated)) && return 0
   log "apt-get update"
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" update -qq >&2
   updated=1
 }
 if ((${#missing[@]})); then
   apt_update
   log "installing ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends \
     "${missing[@]}" >&2
 fi
 
@@ -115,7 +118,9 @@ if ! have_src; then
     echo "deps.sh: no Debian sources file to copy a deb-src entry from" >&2
     exit 1
   fi
-  log "adding deb-src entries ($dest)"
+  # The file stays: every later run reads the source packages' versions through it (the cache
+  # key). `rm FILE && apt-get update` takes it away.
+  log "adding deb-src entries in $dest (kept for later runs; remove it with: rm $dest && apt-get update)"
   printf '%s\n' "$entries" | "${sudo[@]}" tee "$dest" >/dev/null
   updated=0
   apt_update
@@ -137,7 +142,11 @@ for p in "${srcpkgs[@]}"; do
   version[$p]="$v"
 done
 case "$target" in
-wasm) toolchain="$(emcc --version | head -1) $(dpkg-query -W -f='${Version}' emscripten)" ;;
+wasm)
+  # The first line of emcc's banner, read whole: a pipe closed early (head) breaks its Python.
+  emcc_banner="$(emcc --version)"
+  toolchain="${emcc_banner%%$'\n'*} $(dpkg-query -W -f='${Version}' emscripten)"
+  ;;
 mingw)
   toolchain="$(x86_64-w64-mingw32-g++-posix --version | head -1)"
   toolchain+=" $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)"

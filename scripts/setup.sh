@@ -15,10 +15,10 @@ shift
 
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libmp3lame-dev fonts-comic-neue fonts-dseg fonts-dejavu-core)
 if ((want_test)); then
-  packages+=(xvfb xauth xdotool x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils appstream wine64)
+  packages+=(xvfb xauth xdotool x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils appstream lintian wine64)
 fi
 
 missing=()
@@ -31,9 +31,12 @@ if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
   sudo=()
   if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+  # Another install running beside this one (apt, unattended upgrades) holds the package
+  # manager's lock: wait for it, up to ten minutes, rather than fail.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # One compile job per core, but no more than the memory holds: a sanitizer build's heaviest

@@ -53,6 +53,9 @@ fi
 # on it), python (emcc, and the server) and pngquant (smaller pictures in the download).
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+# Another install running beside this one (apt, unattended upgrades) holds the package
+# manager's lock: wait for it, up to ten minutes, rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
 missing=()
 dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q 'install ok installed' || missing+=(emscripten)
 command -v node >/dev/null || missing+=(nodejs)
@@ -61,8 +64,8 @@ command -v pngquant >/dev/null || missing+=(pngquant)
 if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

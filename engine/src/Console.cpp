@@ -28,6 +28,17 @@ void print(const std::string& line) {
     std::fflush(stdout);
 }
 
+void error(const std::string& line) {
+    if (active) {
+        active->lines_.push_back(line);
+        if (active->quiet_) return;
+    }
+    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 Capture::Capture(bool quiet) : quiet_(quiet), previous_(active) {
     active = this;
 }

@@ -80,7 +80,7 @@ grep -q 'FACTORY CREATE' "$work/loud.txt" || fail "the game's lines are off by d
   fail "--quiet start exited $?"
 [[ -s "$work/quiet.txt" ]] && fail "--quiet still printed: $(head -3 "$work/quiet.txt")"
 "$exe" --headless --quiet --bogus >/dev/null 2>"$work/quiet_err.txt"
-grep -q "unknown option '--bogus'" "$work/quiet_err.txt" || fail "--quiet silenced an error"
+grep -q "not expected: --bogus" "$work/quiet_err.txt" || fail "--quiet silenced an error"
 
 # A window without a display is refused rather than opened on a driver that shows nothing.
 for driver in dummy offscreen; do

@@ -22,14 +22,17 @@ tests/web/replay.sh "$native" "$web"
 echo "== the page in Chromium"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+# Another install running beside this one (apt, unattended upgrades) holds the package
+# manager's lock: wait for it, up to ten minutes, rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=600)
 if ! [[ -x /usr/lib/chromium/chromium ]]; then
   echo "Installing missing packages: chromium"
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends chromium
+  "${sudo[@]}" "${apt[@]}" update -qq
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends chromium
 fi
 command -v npm >/dev/null || {
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+  "${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends npm
 }
 pw="$web/playwright"
 if ! [[ -f "$pw/node_modules/playwright-core/package.json" ]] ||

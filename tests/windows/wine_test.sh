@@ -4,6 +4,7 @@
 #   wine_test.sh replay   NATIVE_BIN WINDOWS_BUILD   a bot's recorded run: the same player record
 #   wine_test.sh kill     NATIVE_BIN WINDOWS_BUILD   the record store's kill test, on Windows
 #   wine_test.sh link     NATIVE_BIN WINDOWS_BUILD   a save never writes through a planted link
+#   wine_test.sh zip      NATIVE_BIN WINDOWS_BUILD   the zip's files and the executable's manifest
 # NATIVE_BIN is a native build's bin folder (prize-egg-arcade, pea-bot, pea_png_equal,
 # resources); WINDOWS_BUILD a built scripts/windows.sh folder. Wine runs headless, in a prefix
 # of its own inside WINDOWS_BUILD.
@@ -114,8 +115,41 @@ link)
     fail "the record does not hold level 3 after two saves: $(head -c 80 "$data/userShopData.json")"
   echo "windows link: a link planted as the temporary file is left alone; the record holds both saves"
   ;;
+zip)
+  unpack
+  # The game's own licence beside the others, and the texts with Windows' line ends.
+  cmake -E tar tf "$windows/prize-egg-arcade-windows.zip" >"$work/zip.txt" || fail "the zip cannot be listed"
+  for f in prize-egg-arcade/LICENSE.txt prize-egg-arcade/README.txt prize-egg-arcade/licenses/ \
+    prize-egg-arcade/resources/fonts-LICENSES/; do
+    grep -qx "$f" "$work/zip.txt" || grep -q "^$f" "$work/zip.txt" || fail "the zip lacks $f"
+  done
+  for text in LICENSE.txt README.txt; do
+    file="$odd/prize-egg-arcade/$text"
+    lf=$(grep -c $'[^\r]$\|^$' "$file" || true)
+    [[ $lf -eq 0 ]] || fail "$text has $lf lines without Windows' line end"
+  done
+  grep -q 'MIT' "$odd/prize-egg-arcade/LICENSE.txt" || fail "LICENSE.txt is not the game's licence"
+  # The application manifest, read back from the executable's resource section: per-monitor
+  # (v2) DPI awareness and the supported versions of Windows.
+  x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$exe" "$work/rsrc.bin" ||
+    fail "the executable's resource section cannot be read"
+  tr -d '\0' <"$work/rsrc.bin" | sed -n '/<assembly /,/<\/assembly>/p' >"$work/manifest.xml"
+  [[ -s "$work/manifest.xml" ]] || fail "the executable holds no application manifest"
+  grep -q '<dpiAwareness[^>]*>PerMonitorV2</dpiAwareness>' "$work/manifest.xml" ||
+    fail "the manifest does not ask for per-monitor v2 DPI awareness"
+  grep -q '<dpiAware[^>]*>true/pm</dpiAware>' "$work/manifest.xml" ||
+    fail "the manifest has no per-monitor DPI awareness for older Windows"
+  for os in 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a 1f676c76-80e1-4239-95bb-83d0f6d0da78; do
+    grep -q "<supportedOS Id=\"{$os}\"/>" "$work/manifest.xml" || fail "the manifest does not name Windows $os"
+  done
+  # --help names Windows' data folder, not the Linux one.
+  wine_run "$exe" --help >"$work/help.out" 2>&1 || fail "--help under Wine failed: $(cat "$work/help.out")"
+  grep -qF '%APPDATA%\PrizeEggArcade\prize-egg-arcade' "$work/help.out" || fail "--help does not name %APPDATA%"
+  grep -q '\.local/share' "$work/help.out" && fail "--help names the Linux data folder"
+  echo "windows zip: LICENSE.txt and README.txt with CR LF, the manifest (PerMonitorV2, supported OS), --help names %APPDATA%"
+  ;;
 *)
-  echo "usage: wine_test.sh scripted|replay|kill|link NATIVE_BIN WINDOWS_BUILD" >&2
+  echo "usage: wine_test.sh scripted|replay|kill|link|zip NATIVE_BIN WINDOWS_BUILD" >&2
   exit 2
   ;;
 esac

@@ -16,6 +16,8 @@
 #include "style.hpp"
 #include "windows_icon.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -159,18 +161,6 @@ int contactSheet(const std::vector<Picture>& pictures, const std::string& file, 
     return ok ? 0 : 1;
 }
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: artgen --out DIR [--jobs N]\n"
-                 "       artgen --contact-sheet FILE [--filter TEXT] [--jobs N]\n"
-                 "       artgen --icons DIR\n"
-                 "       artgen --list\n"
-                 "       artgen --windows-icon FILE\n"
-                 "       artgen --preview FILE --resources DIR [--layout-dir DIR] [--under PICTURE]\n"
-                 "              [--token SPACE] [--layout FILE] [--rotate NAME=DEG] [--claw] [--claw-x X]\n"
-                 "              [--hook DEPTH] [--eggs N] [--held] [--debug]\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,56 +168,64 @@ int main(int argc, char** argv) {
     bool list = false;
     artgen::PreviewOptions preview;
     unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--out" && hasValue)
-            outDir = argv[++i];
-        else if (a == "--contact-sheet" && hasValue)
-            sheet = argv[++i];
-        else if (a == "--filter" && hasValue)
-            filter = argv[++i];
-        else if (a == "--jobs" && hasValue)
-            jobs = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--icons" && hasValue)
-            iconDir = argv[++i];
-        else if (a == "--list")
-            list = true;
-        else if (a == "--windows-icon" && hasValue)
-            windowsIcon = argv[++i];
-        else if (a == "--preview" && hasValue)
-            preview.output = argv[++i];
-        else if (a == "--resources" && hasValue)
-            preview.resources = argv[++i];
-        else if (a == "--layout-dir" && hasValue)
-            preview.layoutDir = argv[++i];
-        else if (a == "--under" && hasValue)
-            preview.underlays.push_back(argv[++i]);
-        else if (a == "--token" && hasValue)
-            preview.tokens.emplace_back(std::atoi(argv[++i]), "assets/images/background/player_icon2.png");
-        else if (a == "--layout" && hasValue)
-            preview.layouts.emplace_back(argv[++i]);
-        else if (a == "--rotate" && hasValue) {
-            const std::string v = argv[++i];
-            const auto eq = v.find('=');
-            if (eq != std::string::npos) preview.rotations[v.substr(0, eq)] = std::atof(v.c_str() + eq + 1);
-        } else if (a == "--claw")
-            preview.claw = true;
-        else if (a == "--claw-x" && hasValue)
-            preview.clawX = std::atof(argv[++i]);
-        else if (a == "--hook" && hasValue)
-            preview.hookDepth = std::atof(argv[++i]);
-        else if (a == "--eggs" && hasValue)
-            preview.eggs = std::atoi(argv[++i]);
-        else if (a == "--held")
-            preview.heldEgg = true;
-        else if (a == "--debug")
-            preview.debug = true;
-        else {
-            usage();
-            return 2;
-        }
-    }
+    CLI::App app{"Draws every picture of the game into a resources folder, or a contact sheet of them, the\n"
+                 "desktop icons, the Windows icon, or a preview of a layout.",
+                 "artgen"};
+    cli::setup(app);
+    app.add_option("--out", outDir, "write all pictures under DIR")->type_name("DIR");
+    app.add_option("--contact-sheet", sheet, "one PNG with every picture and its name")->type_name("FILE");
+    app.add_option("--filter", filter, "only the pictures whose path holds TEXT")->type_name("TEXT");
+    cli::addNumber(app, "--jobs", jobs, "threads drawing at once (default: the cores, at most 8)", 1u, 256u);
+    app.add_option("--icons", iconDir, "the desktop icons under DIR/hicolor/")->type_name("DIR");
+    app.add_flag("--list", list, "print every picture's path and size");
+    app.add_option("--windows-icon", windowsIcon, "the Windows .ico")->type_name("FILE");
+    auto* previewGroup = app.add_option_group("preview", "A preview of layouts over the written pictures:");
+    std::string previewFile, previewResources, previewLayoutDir;
+    std::vector<std::string> previewLayouts;
+    previewGroup->add_option("--preview", previewFile, "write the preview to FILE")->type_name("FILE");
+    previewGroup->add_option("--resources", previewResources, "the folder the pictures were written to")
+        ->type_name("DIR");
+    previewGroup
+        ->add_option("--layout-dir", previewLayoutDir, "the layouts' folder (default: RESOURCES/assetData)")
+        ->type_name("DIR");
+    previewGroup->add_option("--under", preview.underlays, "a full-screen picture drawn first (repeatable)")
+        ->type_name("PICTURE");
+    previewGroup
+        ->add_option_function<std::vector<int>>(
+            "--token",
+            [&](const std::vector<int>& spaces) {
+                for (int space : spaces)
+                    preview.tokens.emplace_back(space, "assets/images/background/player_icon2.png");
+            },
+            "the player's token on board space SPACE (repeatable)")
+        ->type_name("SPACE");
+    previewGroup->add_option("--layout", previewLayouts, "a layout file drawn in order (repeatable)")
+        ->type_name("FILE");
+    previewGroup
+        ->add_option_function<std::vector<std::string>>(
+            "--rotate",
+            [&](const std::vector<std::string>& values) {
+                for (const std::string& v : values) {
+                    const auto eq = v.find('=');
+                    double deg = 0;
+                    if (eq == std::string::npos || !CLI::detail::lexical_cast(v.substr(eq + 1), deg))
+                        throw CLI::ValidationError("--rotate", "takes NAME=DEGREES, not '" + v + "'");
+                    preview.rotations[v.substr(0, eq)] = deg;
+                }
+            },
+            "turn the named object by DEGREES more (repeatable)")
+        ->type_name("NAME=DEG");
+    previewGroup->add_flag("--claw", preview.claw, "draw the claw machine with its rig and eggs");
+    previewGroup->add_option("--claw-x", preview.clawX, "the claw's x")->type_name("X");
+    previewGroup->add_option("--hook", preview.hookDepth, "how far the hook is down")->type_name("DEPTH");
+    cli::addNumber(*previewGroup, "--eggs", preview.eggs, "eggs in the machine (default 10)", 0, 1000);
+    previewGroup->add_flag("--held", preview.heldEgg, "an egg held in the claw");
+    previewGroup->add_flag("--debug", preview.debug, "outline the hit rectangles");
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
+    preview.output = previewFile;
+    preview.resources = previewResources;
+    preview.layoutDir = previewLayoutDir;
+    preview.layouts.assign(previewLayouts.begin(), previewLayouts.end());
     if (!iconDir.empty()) return artgen::writeIcons(iconDir, "prize-egg-arcade");
     if (!preview.output.empty()) {
         if (preview.layoutDir.empty()) preview.layoutDir = preview.resources / "assetData";
@@ -249,6 +247,8 @@ int main(int argc, char** argv) {
     }
     if (!sheet.empty()) return contactSheet(pictures, sheet, jobs);
     if (!outDir.empty()) return writeAll(pictures, outDir, jobs);
-    usage();
+    std::fprintf(stderr,
+                 "artgen: nothing to do: give --out, --contact-sheet, --icons, --list, --windows-icon "
+                 "or --preview (see --help)\n");
     return 2;
 }

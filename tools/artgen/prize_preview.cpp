@@ -4,6 +4,8 @@
 // The LARGE sheets show the prizes at about the size the win popup reveals them.
 #include "prizes.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -42,10 +44,15 @@ void place(cairo_t* cr, cairo_surface_t* pic, double x, double y, double side) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.png [LARGE1.png [LARGE2.png]]\n", argv[0]);
-        return 2;
-    }
+    std::string sheetFile;
+    std::vector<std::string> closeups;
+    CLI::App app{
+        "Draws every prize on one review sheet, and optionally close-ups of prizes 1 to 49 and 50 to 98.",
+        "prize_preview"};
+    cli::setup(app);
+    app.add_option("OUT.png", sheetFile, "the review sheet")->required()->type_name("");
+    app.add_option("LARGE.png", closeups, "the close-ups, one or two")->expected(0, 2)->type_name("");
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
     const auto t0 = std::chrono::steady_clock::now();
     cairo_surface_t* pics[2][kCount];
     for (int b = 0; b < 2; ++b)
@@ -88,11 +95,11 @@ int main(int argc, char** argv) {
             row[x] &= 0xfcfcfcu;
     }
     cairo_surface_mark_dirty(sheet);
-    cairo_surface_write_to_png(sheet, argv[1]);
+    cairo_surface_write_to_png(sheet, sheetFile.c_str());
     cairo_surface_destroy(sheet);
 
-    // Optional close-ups: prizes 1..49 into argv[2], 50..98 into argv[3].
-    for (int part = 0; part < 2 && argc > 2 + part; ++part) {
+    // Optional close-ups: prizes 1..49 into the first, 50..98 into the second.
+    for (int part = 0; part < 2 && part < static_cast<int>(closeups.size()); ++part) {
         const int side = 250, cols = 7, n = kCount / 2;
         cairo_surface_t* big =
             cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * side, ((n + cols - 1) / cols) * side);
@@ -102,7 +109,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < n; ++i)
             place(bc, pics[0][part * n + i], (i % cols) * side, (i / cols) * side, side);
         cairo_destroy(bc);
-        cairo_surface_write_to_png(big, argv[2 + part]);
+        cairo_surface_write_to_png(big, closeups[static_cast<size_t>(part)].c_str());
         cairo_surface_destroy(big);
     }
     for (auto& set : pics)

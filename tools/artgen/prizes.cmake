@@ -4,7 +4,7 @@
 # Contact sheet of all prizes at gallery size and all blanks:
 #   cmake --build <dir> --target prize_preview && <dir>/bin/prize_preview sheet.png [closeup1.png closeup2.png]
 add_executable(prize_preview ${CMAKE_CURRENT_LIST_DIR}/prize_preview.cpp ${CMAKE_CURRENT_LIST_DIR}/prizes.cpp)
-target_link_libraries(prize_preview PRIVATE PkgConfig::CAIRO)
+target_link_libraries(prize_preview PRIVATE PkgConfig::CAIRO pea_cli)
 target_compile_options(prize_preview PRIVATE ${PEA_WARNINGS})
 
 if(PEA_BUILD_TESTS)

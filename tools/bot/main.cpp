@@ -2,6 +2,8 @@
 
 #include "Bot.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <SDL.h>
 
 #include <chrono>
@@ -16,37 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void usage(std::ostream& out) {
-    out << "Usage: pea-bot [options]\n"
-           "\n"
-           "Plays Prize Egg Arcade headless through touches only, deciding each one from the display\n"
-           "tree (as --dump writes it), and prints per game: played, won, lost, mean game time, prizes\n"
-           "and levels gained. Options:\n"
-           "  --turns N          turns to play (default 30): menu, map, wheel, the game, its popup\n"
-           "  --seed N           the game's random seed (default 1)\n"
-           "  --data-dir DIR     the player record's folder, used as it is (default: a fresh one)\n"
-           "  --resources DIR    the game's resources (default: resources/ beside the executable)\n"
-           "  --record FILE      write every touch as an --input file for prize-egg-arcade\n"
-           "  --dump FILE        write the display tree at the end (as prize-egg-arcade --dump)\n"
-           "  --ads MODE         the simulated ad networks: on (default), off, fail-first, fail-all\n"
-           "  --limit SECONDS    game time after which an unfinished game counts as a hang (600)\n"
-           "  --verbose          one line per turn\n"
-           "  --memory           print the resident and peak memory at each quarter of the run\n"
-           "\n"
-           "Exit codes: 0 every turn played; 1 a file could not be written; 2 bad command line;\n"
-           "3 a game or screen hung; 4 a screen the bot does not know.\n";
-}
-
-std::optional<long long> number(const std::string& s) {
-    try {
-        size_t used = 0;
-        const long long n = std::stoll(s, &used);
-        if (used == s.size() && n >= 0) return n;
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
 fs::path besideExecutable(const char* name) {
     char* base = SDL_GetBasePath();
     fs::path p = base ? fs::path(base) / name : fs::path(name);
@@ -59,57 +30,33 @@ fs::path besideExecutable(const char* name) {
 int main(int argc, char** argv) {
     bot::Options o;
     std::optional<fs::path> dataDir, resources;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 < argc) return std::string(argv[++i]);
-            std::cerr << "pea-bot: " << a << " needs a value\n";
-            return std::nullopt;
-        };
-        if (a == "--help" || a == "-h") {
-            usage(std::cout);
-            return 0;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--memory") {
-            o.memory = true;
-        } else if (a == "--turns" || a == "--seed" || a == "--limit") {
-            const auto v = value();
-            if (!v) return 2;
-            const auto n = number(*v);
-            if (!n || (a != "--seed" && *n < 1)) {
-                std::cerr << "pea-bot: " << a << " takes a whole number" << (a == "--seed" ? "" : " above 0")
-                          << ", not '" << *v << "'\n";
-                return 2;
-            }
-            if (a == "--turns") o.turns = static_cast<int>(*n);
-            if (a == "--seed") o.seed = static_cast<std::uint64_t>(*n);
-            if (a == "--limit") o.gameLimitMs = static_cast<double>(*n) * 1000;
-        } else if (a == "--ads") {
-            const auto v = value();
-            if (!v) return 2;
-            const auto mode = engine::parseSimulatedAdMode(*v);
-            if (!mode) {
-                std::cerr << "pea-bot: --ads takes on, off, fail-first or fail-all, not '" << *v << "'\n";
-                return 2;
-            }
-            o.ads = *mode;
-        } else if (a == "--data-dir" || a == "--resources" || a == "--record" || a == "--dump") {
-            const auto v = value();
-            if (!v) return 2;
-            if (v->empty()) {
-                std::cerr << "pea-bot: " << a << " needs a non-empty value\n";
-                return 2;
-            }
-            if (a == "--data-dir") dataDir = *v;
-            if (a == "--resources") resources = *v;
-            if (a == "--record") o.record = *v;
-            if (a == "--dump") o.dump = *v;
-        } else {
-            std::cerr << "pea-bot: unknown option '" << a << "' (see --help)\n";
-            return 2;
-        }
-    }
+    CLI::App app{
+        "Plays Prize Egg Arcade headless through touches only, deciding each one from the display\n"
+        "tree (as --dump writes it), and prints per game: played, won, lost, mean game time, prizes\n"
+        "and levels gained.",
+        "pea-bot"};
+    cli::setup(app);
+    cli::addNumber(app, "--turns", o.turns,
+                   "turns to play (default 30): menu, map, wheel, the game, its popup", 1, 1000000000);
+    cli::addNumber<std::uint64_t, std::uint64_t>(app, "--seed", o.seed, "the game's random seed (default 1)");
+    cli::addPath(app, "--data-dir", dataDir,
+                 "the player record's folder, used as it is (default: a fresh one)", "DIR");
+    cli::addPath(app, "--resources", resources,
+                 "the game's resources (default: resources/ beside the executable)", "DIR");
+    cli::addPath(app, "--record", o.record, "write every touch as an --input file for prize-egg-arcade");
+    cli::addPath(app, "--dump", o.dump, "write the display tree at the end (as prize-egg-arcade --dump)");
+    cli::addParsed(app, "--ads", o.ads, engine::parseSimulatedAdMode, "on, off, fail-first or fail-all",
+                   "the simulated ad networks: on (default), off, fail-first, fail-all");
+    long long limitSeconds = 600;
+    cli::addNumber(app, "--limit", limitSeconds,
+                   "game time after which an unfinished game counts as a hang (600)", 1)
+        ->type_name("SECONDS");
+    app.add_flag("--verbose", o.verbose, "one line per turn");
+    app.add_flag("--memory", o.memory, "print the resident and peak memory at each quarter of the run");
+    app.footer("Exit codes: 0 every turn played; 1 a file could not be written; 2 bad command line;\n"
+               "3 a game or screen hung; 4 a screen the bot does not know.");
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
+    o.gameLimitMs = static_cast<double>(limitSeconds) * 1000;
     o.resources = resources.value_or(besideExecutable("resources"));
     std::error_code ec;
     if (!fs::is_directory(o.resources, ec)) {

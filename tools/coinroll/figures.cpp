@@ -22,6 +22,8 @@
 #include "scenes/scene_coinroll.hpp"
 #include "toolRuntime.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -237,21 +240,23 @@ void winRates(Bench& b, int games, const Lateness& late) {
 int main(int argc, char** argv) {
     int games = 200;
     Lateness late;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    CLI::App app{"Plays coin roll headless through its roll button and prints what the field does:\n"
+                 "a roll at every whole degree against six places of the blocker, and the win rates\n"
+                 "of a random player and of aiming players.",
+                 "pea-coinroll-figures"};
+    cli::setup(app);
+    cli::addNumber(app, "--games", games, "games per player for the win rates (default 200)", 1, 1000000);
+    // "MIN-MAX" in ms, 0 to 1000.
+    auto readLate = [](const std::string& v) -> std::optional<Lateness> {
         double lo = 0, hi = 0;
-        if (a == "--games" && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
-            games = std::atoi(argv[++i]);
-        } else if (a == "--late" && i + 1 < argc && std::sscanf(argv[i + 1], "%lf-%lf", &lo, &hi) == 2 &&
-                   lo >= 0 && hi >= lo && hi <= 1000) {
-            late = {lo, hi};
-            ++i;
-        } else {
-            std::fprintf(stderr,
-                         "usage: pea-coinroll-figures [--games N] [--late MIN-MAX (ms, 0 to 1000)]\n");
-            return 2;
-        }
-    }
+        char end = 0;
+        if (std::sscanf(v.c_str(), "%lf-%lf%c", &lo, &hi, &end) != 2 || lo < 0 || hi < lo || hi > 1000)
+            return std::nullopt;
+        return Lateness{lo, hi};
+    };
+    cli::addParsed(app, "--late", late, readLate, "MIN-MAX in ms from 0 to 1000 (150-300)",
+                   "how late the late player sees the screen, in ms (default 150-300)", "MIN-MAX");
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
     {
         engine::Runtime rt(toolRuntime::config(toolRuntime::freshDataDir("pea-coinroll-figures")));
         rt.random().fixSeed(11);

@@ -28,6 +28,8 @@
 #include "scenes/scene_pinball.hpp"
 #include "toolRuntime.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -278,66 +280,78 @@ int trace(std::uint32_t seed, Style style) {
     return 0;
 }
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: pea-pinball stats [--games N] [--first-seed S] [--late MIN-MAX (ms, 0 to 1000)]\n"
-                 "       pea-pinball trace [--seed S] [--style flipping|launch]\n"
-                 "       pea-pinball shots DIR [--seed S]\n"
-                 "       pea-pinball film DIR [--seed S] [--every N] [--style flipping|launch]\n");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        usage();
-        return 2;
-    }
-    const std::string mode = argv[1];
-    int games = 200, every = 10, at = 2;
+    int games = 200, every = 10;
     std::uint32_t seed = 1;
     Style style = Style::Flipping;
     pinballPlayer::Lateness late;
-    fs::path out;
-    if (mode != "stats" && mode != "trace") {
-        if (argc < 3) {
-            usage();
-            return 2;
-        }
-        out = argv[2];
-        at = 3;
-    }
-    for (int i = at; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--games" && hasValue)
-            games = std::max(1, std::atoi(argv[++i]));
-        else if ((a == "--first-seed" || a == "--seed") && hasValue)
-            seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--every" && hasValue)
-            every = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--late" && hasValue &&
-                 std::sscanf(argv[i + 1], "%lf-%lf", &late.minMs, &late.maxMs) == 2 && late.minMs >= 0 &&
-                 late.maxMs >= late.minMs && late.maxMs <= 1000)
-            ++i;
-        else if (a == "--style" && hasValue)
-            style = std::string(argv[++i]) == "launch" ? Style::LaunchOnly : Style::Flipping;
-        else {
-            usage();
-            return 2;
-        }
+    std::string out;
+    CLI::App app{"Plays seeded pinball games headless through the scripted players.", "pea-pinball"};
+    cli::setup(app);
+    // At most one mode; none is told below (so that a word that is no mode is named as such).
+    app.require_subcommand(0, 1);
+    // The options each mode takes; --seed and --first-seed are one option under two names.
+    auto seedOption = [&](CLI::App* mode, const char* what) {
+        cli::addNumber<std::uint32_t, std::uint32_t>(*mode, "--seed,--first-seed", seed, what);
+    };
+    auto styleOption = [&](CLI::App* mode) {
+        cli::addChoice<Style>(
+            *mode, "--style", style, {{"flipping", Style::Flipping}, {"launch", Style::LaunchOnly}},
+            "the player: flipping (default) works the flippers, launch only launches", "STYLE");
+    };
+    auto dirOption = [&](CLI::App* mode) {
+        mode->add_option("DIR", out, "the folder the pictures go to")->required()->type_name("");
+    };
+    CLI::App* statsMode = app.add_subcommand(
+        "stats", "N games for each player (flipping ahead of the ball, reacting 100 to 200 ms\n"
+                 "late, mashing the buttons, launching only, and one that sees the table --late ms late):\n"
+                 "win rates, scores, the longest ball");
+    cli::addNumber(*statsMode, "--games", games, "games per player (default 200)", 1, 1000000);
+    seedOption(statsMode, "the first game's seed (default 1); game i plays seed S + i");
+    // "MIN-MAX" in ms, 0 to 1000.
+    auto readLate = [](const std::string& v) -> std::optional<pinballPlayer::Lateness> {
+        double lo = 0, hi = 0;
+        char end = 0;
+        if (std::sscanf(v.c_str(), "%lf-%lf%c", &lo, &hi, &end) != 2 || lo < 0 || hi < lo || hi > 1000)
+            return std::nullopt;
+        return pinballPlayer::Lateness{lo, hi};
+    };
+    cli::addParsed(*statsMode, "--late", late, readLate, "MIN-MAX in ms from 0 to 1000 (150-300)",
+                   "how late the late player sees the table, in ms (default 150-300)", "MIN-MAX");
+    CLI::App* traceMode =
+        app.add_subcommand("trace", "one game as text: the ball every frame, and every contact");
+    seedOption(traceMode, "the game's seed (default 1)");
+    styleOption(traceMode);
+    CLI::App* shotsMode =
+        app.add_subcommand("shots", "one flipping game, written mid-game with and without the physics\n"
+                                    "outlines, and at its end (the docs' pinball_*.png)");
+    dirOption(shotsMode);
+    seedOption(shotsMode, "the game's seed (default 1)");
+    CLI::App* filmMode =
+        app.add_subcommand("film", "a frame every N frames of one game, as contact sheets of 18 frames");
+    dirOption(filmMode);
+    seedOption(filmMode, "the game's seed (default 1)");
+    cli::addNumber(*filmMode, "--every", every, "frames between pictures (default 10)", 1, 1000000);
+    styleOption(filmMode);
+    for (CLI::App* mode : {statsMode, traceMode, shotsMode, filmMode})
+        mode->set_help_flag("-h,--help", "print this help, and exit");
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
+
+    if (app.get_subcommands().empty()) {
+        std::cerr << "pea-pinball: a mode is needed: stats, trace, shots or film (see --help)\n";
+        return 2;
     }
     int status = 2;
-    if (mode == "stats")
+    if (statsMode->parsed())
         status = stats(games, seed, late);
-    else if (mode == "trace")
+    else if (traceMode->parsed())
         status = trace(seed, style);
-    else if (mode == "shots")
+    else if (shotsMode->parsed())
         status = film(out, seed, every, style, true);
-    else if (mode == "film")
+    else if (filmMode->parsed())
         status = film(out, seed, every, style, false);
-    else
-        usage();
     SDL_Quit();
     return status;
 }

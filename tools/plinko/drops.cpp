@@ -14,6 +14,8 @@
 #include "scenes/scene_plinko.hpp"
 #include "toolRuntime.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -55,11 +57,25 @@ void printRow(const char* label, const std::array<int, kColumns>& row, int total
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool everyUnit = argc > 1 && std::string(argv[1]) == "--every-unit";
-    const int drops = everyUnit  ? static_cast<int>(geo::kDragMaxX - geo::kDragMinX) + 1
-                      : argc > 1 ? std::max(1, std::atoi(argv[1]))
-                                 : 1000;
-    const unsigned long long seed = !everyUnit && argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+    bool everyUnit = false;
+    int drops = 1000;
+    unsigned long long seed = 1;
+    CLI::App app{"Drops coins on the real plinko board through touches, from seeded places along the\n"
+                 "whole rail, and prints the share per slot, the longest fall and how many coins came\n"
+                 "to rest away from the ground.",
+                 "pea-plinko-drops"};
+    cli::setup(app);
+    cli::addNumber(app, "N", drops, "how many coins (default 1000)", 1, 100000000)->type_name("");
+    cli::addNumber<unsigned long long, unsigned long long>(
+        app, "SEED", seed, "the generator's seed for where they are let go (default 1)")
+        ->type_name("");
+    app.add_flag("--every-unit", everyUnit,
+                 "one coin from every whole x of the drag range instead (N is not\nused, the seed is 1)");
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
+    if (everyUnit) {
+        drops = static_cast<int>(geo::kDragMaxX - geo::kDragMinX) + 1;
+        seed = 1;
+    }
     engine::Runtime rt(toolRuntime::config(toolRuntime::freshDataDir("pea-plinko-drops")));
     rt.random().fixSeed(seed);
     startup(rt);

@@ -30,6 +30,9 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <string>
+
+#include <cli/commandLine.hpp>
 
 namespace fs = std::filesystem;
 using namespace game;
@@ -104,14 +107,16 @@ struct Tour {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: pea-screens OUTDIR\n";
-        return 2;
-    }
+    std::string outArg;
+    CLI::App app{"Plays a tour of the game headless and writes a screenshot at each stop into OUTDIR.",
+                 "pea-screens"};
+    cli::setup(app);
+    app.add_option("OUTDIR", outArg, "the folder the screenshots go to (made if missing)")->required();
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
     char* base = SDL_GetBasePath();
     const fs::path resources = fs::path(base ? base : ".") / "resources";
     SDL_free(base);
-    const fs::path out = argv[1];
+    const fs::path out = outArg;
     fs::create_directories(out);
     const fs::path data = fs::temp_directory_path() / "pea-screens-data";
     fs::remove_all(data);

@@ -8,6 +8,8 @@
 #include "recipes.hpp"
 #include "writers.hpp"
 
+#include <cli/commandLine.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -137,13 +139,16 @@ Result build(const std::string& dir, const std::string& name, const Recipe& reci
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s <output-dir> <report-file> <file name>...\n", argv[0]);
-        return 2;
-    }
-    const std::string dir = argv[1];
-    const std::string reportPath = argv[2];
-    std::vector<std::string> names(argv + 3, argv + argc);
+    std::string dir, reportPath;
+    std::vector<std::string> names;
+    CLI::App app{"Synthesises the game's sounds (MP3 where a name ends in .mp3, WAV where .wav) into a\n"
+                 "folder, with a report of their loudness.",
+                 "pea_soundgen"};
+    cli::setup(app);
+    app.add_option("OUTPUT-DIR", dir, "the folder the sounds go to")->required()->type_name("");
+    app.add_option("REPORT-FILE", reportPath, "the loudness report")->required()->type_name("");
+    app.add_option("NAME", names, "the sounds' file names")->required()->type_name("");
+    if (const int exit = cli::parse(app, argc, argv); exit >= 0) return exit;
     for (const auto& n : names)
         if (!recipes().count(n)) {
             std::fprintf(stderr, "pea_soundgen: no recipe for \"%s\"\n", n.c_str());

@@ -8,6 +8,10 @@ namespace engine::console {
 
 void print(const std::string& line);
 
+// A line that reports a failure (a file not written, a folder not made): on standard error,
+// muted by neither setEchoed(false) nor --quiet; a Capture records it as it records print's.
+void error(const std::string& line);
+
 // Whether printed lines reach standard output (on by default). Off, they are still recorded
 // by a Capture; what a program reports as an error goes to standard error and is never muted.
 void setEchoed(bool echoed);
@@ -28,6 +32,7 @@ public:
 
 private:
     friend void print(const std::string& line);
+    friend void error(const std::string& line);
 
     // Whether printed lines reach standard output (on by default). Off, they are still recorded
     // by a Capture; what a program reports as an error goes to standard error and is never muted.

@@ -40,7 +40,7 @@ bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
     // buffers are flushed (a full disk) is seen too.
     std::FILE* f = files::openFile(file, "wb");
     if (!f) {
-        console::print("SCREENSHOT NOT WRITTEN: " + files::utf8(file) + " (" + std::strerror(errno) + ")");
+        console::error("SCREENSHOT NOT WRITTEN: " + files::utf8(file) + " (" + std::strerror(errno) + ")");
         return false;
     }
     SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
@@ -51,7 +51,7 @@ bool OffscreenTarget::savePng(const std::filesystem::path& file) const {
     const int err = errno;
     const bool closed = std::fclose(f) == 0;
     if (!encoded || !flushed || !closed) {
-        console::print("SCREENSHOT NOT WRITTEN: " + files::utf8(file) + " (" +
+        console::error("SCREENSHOT NOT WRITTEN: " + files::utf8(file) + " (" +
                        (!encoded ? encodeError : std::string(std::strerror(flushed ? errno : err))) + ")");
         return false;
     }

@@ -98,7 +98,7 @@ bool writeSceneDump(Runtime& runtime, const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (out) out << dumpScene(runtime).dump(2) << '\n';
     if (!out) {
-        console::print("DUMP NOT WRITTEN: " + files::utf8(file));
+        console::error("DUMP NOT WRITTEN: " + files::utf8(file));
         return false;
     }
     return true;
