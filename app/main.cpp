@@ -17,6 +17,7 @@
 #include "engine/platform/InputScript.hpp"
 #include "engine/platform/MixerAudio.hpp"
 #include "engine/platform/OffscreenTarget.hpp"
+#include "engine/platform/PageStorage.hpp"
 #include "engine/platform/ParentConsole.hpp"
 #include "engine/platform/TreeDump.hpp"
 #include "engine/platform/UrlOpener.hpp"
@@ -443,9 +444,7 @@ int main(int argc, char** argv) {
 
 #if defined(__EMSCRIPTEN__)
         // The page keeps the data folder in the browser's storage and writes it back on a save.
-        if (!opt->headless)
-            runtime.platform().setDocumentsWrittenHook(
-                [] { EM_ASM(if (Module.peaPersist) Module.peaPersist();); });
+        if (!opt->headless) platform::installPageStorage(runtime);
 #endif
         game::StartupOptions startOptions;
         const bool webAds =

@@ -572,6 +572,8 @@ public:
              "target <= 4x");
         line("pinball frame (play and render)", "BM_Pinball_Frame", "BM_Floor_ClearAndPresent",
              "target <= 4x");
+        line("a win saved to the record", "BM_Record_Win", "BM_Record_SaveFloor",
+             "floor: write, flush, rename the same bytes");
         // Game time per wall second, beside what the floor alone would allow at one clear and
         // present per frame.
         auto rate = [&](const char* what, const char* name) {

@@ -20,7 +20,7 @@ rank_of() {
     main/app.* | main/globals.* | main/main.*) echo 1 ;;
     utility/* | sound/* | adWaterfall/*) echo 2 ;;
     gameplay/* | main/gallery.* | main/keyControls.*) echo 3 ;;
-    scenes/*) echo 4 ;;
+    scenes/* | main/storageNotice.*) echo 4 ;;
     main/startup.*) echo 5 ;;
     *) echo "" ;;
   esac

@@ -9,11 +9,18 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #elif defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <atomic>
+#include <cwchar>
 #else
 #include <cstdio>
 #include <system_error>
@@ -103,9 +110,11 @@ void syncFolder(const std::filesystem::path& dir) {
 }
 
 // The fallback when the folder refuses a new file: the file itself is rewritten. It must never
-// end up holding less than its old content, so the room for the new bytes is reserved first
-// (a full disk then fails before anything changed), the new bytes are written over the old,
-// the file is shrunk last, and a write that fails part way puts the old bytes back.
+// end up holding less than its old content, nor anything that does not decode, whenever the
+// writer is stopped: the room for the new bytes is reserved first (a full disk then fails
+// before anything changed), a shorter content is padded with spaces to the old length and
+// written over the old in one write (a JSON text may end in white space), and the file is shrunk
+// only once that is on the disk. A write that fails part way puts the old bytes back.
 WriteResult writeInPlace(const std::filesystem::path& target, std::string_view bytes) {
     Fd f{::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd < 0) return failed(errno == ELOOP ? "it is a link" : lastError());
@@ -127,7 +136,9 @@ WriteResult writeInPlace(const std::filesystem::path& target, std::string_view b
             return failed(std::strerror(err));
         }
     }
-    bool ok = writeAt(f.fd, bytes, 0, why);
+    std::string padded(bytes);
+    if (padded.size() < oldSize) padded.append(oldSize - padded.size(), ' ');
+    bool ok = writeAt(f.fd, padded, 0, why) && flush(f.fd, why);
     if (ok && bytes.size() < oldSize && ::ftruncate(f.fd, static_cast<off_t>(bytes.size())) != 0) {
         why = lastError();
         ok = false;
@@ -145,28 +156,55 @@ WriteResult writeInPlace(const std::filesystem::path& target, std::string_view b
     return {true, {}};
 }
 
+// Temporary files of writers that are gone (killed in the middle of a save): "FILE.tmp-PID-N"
+// whose process no longer runs, and the "FILE.tmp" older versions wrote. Only names are
+// removed: unlinking a link never touches what it points at, and a folder is left alone.
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::string stem = target.filename().string() + ".tmp";
+    const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(stem, 0) != 0) continue;
+        const std::string rest = name.substr(stem.size());
+        if (!rest.empty()) {
+            // "-PID-N": left alone while that process runs.
+            if (rest[0] != '-') continue;
+            const long pid = std::strtol(rest.c_str() + 1, nullptr, 10);
+            if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+                continue;
+        }
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(it->path().c_str());
+    }
+}
+
 } // namespace
 
 WriteResult replaceFile(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path tmp = target.string() + ".tmp";
     auto orInPlace = [&](int err) {
         WriteResult inPlace = writeInPlace(target, bytes);
         if (!inPlace.ok) inPlace.reason = std::strerror(err) + std::string("; in place: ") + inPlace.reason;
         return inPlace;
     };
-    // A stale temporary file, or anything planted under its name, goes first: unlinking a
-    // link removes the link, never what it points at.
-    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
-        const int err = errno;
-        if (folderRefuses(err)) return orInPlace(err);
-        return failed(std::strerror(err));
+    removeStaleTemporaries(target);
+    // A name of this writer's own ("FILE.tmp-PID-N"), made afresh: no other writer, in this
+    // process or another, ever opens, removes or renames it. A name already taken (a link
+    // planted there, a file left by a process of the same number) is passed over.
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path tmp;
+    Fd f;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 16 && f.fd < 0; ++attempt) {
+        tmp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (f.fd < 0) {
+            err = errno;
+            if (folderRefuses(err)) return orInPlace(err);
+            if (err != EEXIST) return failed(std::strerror(err));
+        }
     }
-    Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
-    if (f.fd < 0) {
-        const int err = errno;
-        if (folderRefuses(err)) return orInPlace(err);
-        return failed(std::strerror(err));
-    }
+    if (f.fd < 0) return failed(std::strerror(err));
     std::string why;
     bool ok = writeAt(f.fd, bytes, 0, why) && flush(f.fd, why);
     if (!f.close() && ok) {
@@ -277,10 +315,15 @@ bool readBack(HANDLE h, std::size_t size, std::string& out) {
     return true;
 }
 
-// The fallback when the folder refuses a new file: the file itself is rewritten, under the
-// same rules as on POSIX systems. A link (a reparse point) is opened as itself and refused.
+// The fallback when the folder refuses a new file, or the record cannot be replaced: the file
+// itself is rewritten, under the same rules as on POSIX systems (a shorter content padded with
+// spaces to the old length before the file is shrunk). A link (a reparse point) is opened as
+// itself and refused.
 WriteResult writeInPlace(const std::filesystem::path& target, std::string_view bytes) {
-    Handle f{CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    // Shared every way, so that another program (or another copy of the game) that has the
+    // record open for reading does not stop the save.
+    Handle f{CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
     if (f.h == INVALID_HANDLE_VALUE) return failed(lastError());
     BY_HANDLE_FILE_INFORMATION info{};
@@ -300,7 +343,9 @@ WriteResult writeInPlace(const std::filesystem::path& target, std::string_view b
         setSize(f.h, oldSize);
         return failed(why);
     }
-    bool ok = writeAt(f.h, bytes, 0, why);
+    std::string padded(bytes);
+    if (padded.size() < oldSize) padded.append(static_cast<std::size_t>(oldSize) - padded.size(), ' ');
+    bool ok = writeAt(f.h, padded, 0, why) && flush(f.h, why);
     if (ok && bytes.size() < oldSize && !setSize(f.h, bytes.size())) {
         why = lastError();
         ok = false;
@@ -349,6 +394,41 @@ bool removeStale(const std::filesystem::path& tmp, DWORD& err) {
     return true;
 }
 
+// Whether the process of that number runs.
+bool processRuns(unsigned long pid) {
+    HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (!p) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+    CloseHandle(p);
+    return running;
+}
+
+// Temporary files of writers that are gone: "FILE.tmp-PID-N" whose process no longer runs, and
+// the "FILE.tmp" older versions wrote, when each is a plain file at that very name.
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::wstring stem = target.filename().wstring() + L".tmp";
+    const std::filesystem::path dir = target.parent_path().empty() ? L"." : target.parent_path();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::wstring name = it->path().filename().wstring();
+        if (name.rfind(stem, 0) != 0) continue;
+        const std::wstring rest = name.substr(stem.size());
+        if (!rest.empty()) {
+            if (rest[0] != L'-') continue;
+            const unsigned long pid = std::wcstoul(rest.c_str() + 1, nullptr, 10);
+            if (pid == 0 || pid == GetCurrentProcessId() || processRuns(pid)) continue;
+        }
+        DWORD err = 0;
+        removeStale(it->path(), err);
+    }
+}
+
+// Errors of a replace that another handle on the record causes (a reader without delete
+// sharing): they pass once it is closed.
+bool replaceRefused(DWORD err) {
+    return err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+}
+
 } // namespace
 
 WriteResult replaceFile(const std::filesystem::path& target, std::string_view bytes) {
@@ -357,16 +437,16 @@ WriteResult replaceFile(const std::filesystem::path& target, std::string_view by
         if (!inPlace.ok) inPlace.reason = errorText(err) + "; in place: " + inPlace.reason;
         return inPlace;
     };
-    // "FILE.tmp", made afresh (CREATE_NEW never opens what is there, link or file). A stale one
-    // goes first; a name held by something that cannot safely go (a planted link) is passed
-    // over for the next of a few others.
+    removeStaleTemporaries(target);
+    // "FILE.tmp-PID-N", this writer's own, made afresh (CREATE_NEW never opens what is there,
+    // link or file); a name already taken is passed over for the next.
+    static std::atomic<unsigned> counter{0};
     std::filesystem::path tmp;
     Handle f;
     DWORD err = ERROR_FILE_EXISTS;
-    for (int attempt = 0; attempt < 8 && f.h == INVALID_HANDLE_VALUE; ++attempt) {
+    for (int attempt = 0; attempt < 16 && f.h == INVALID_HANDLE_VALUE; ++attempt) {
         tmp = target;
-        tmp += attempt == 0 ? L".tmp" : L".tmp" + std::to_wstring(attempt);
-        if (!removeStale(tmp, err) && folderRefuses(err)) return orInPlace(err);
+        tmp += L".tmp-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++);
         f.h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (f.h == INVALID_HANDLE_VALUE) {
             err = GetLastError();
@@ -381,16 +461,23 @@ WriteResult replaceFile(const std::filesystem::path& target, std::string_view by
         why = lastError();
         ok = false;
     }
-    // The rename replaces the old file in one step, and returns only once it is on the disk.
-    if (ok && !MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        why = lastError();
-        ok = false;
-    }
     if (!ok) {
         DeleteFileW(tmp.c_str());
         return failed(why);
     }
-    return {true, {}};
+    // The rename replaces the old file in one step, and returns only once it is on the disk.
+    // While another handle on the record refuses it, it is tried again for a moment, and then
+    // the record is rewritten in place.
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(tmp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {true, {}};
+        err = GetLastError();
+        if (!replaceRefused(err) || attempt == 9) break;
+        Sleep(20);
+    }
+    DeleteFileW(tmp.c_str());
+    if (replaceRefused(err)) return orInPlace(err);
+    return failed(errorText(err));
 }
 
 #else

@@ -9,8 +9,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <fstream>
+#elif defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #endif
 
 namespace engine::files {
@@ -85,30 +86,58 @@ ReadResult readRegularFileHead(const std::filesystem::path& file, std::size_t he
 
 #else
 
-ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+namespace {
+
+// The record is opened shared every way, so that the game never stops another program (or
+// another copy of itself) from reading, replacing or deleting it while it reads.
+ReadResult readUpTo(const std::filesystem::path& file, std::size_t maxBytes, std::size_t want) {
     std::error_code ec;
     const auto st = std::filesystem::status(file, ec);
     if (!std::filesystem::exists(st)) return fail(ReadStatus::Missing, "no such file");
+    if (std::filesystem::is_directory(st)) return fail(ReadStatus::Unreadable, "it is a folder");
     if (!std::filesystem::is_regular_file(st))
         return fail(ReadStatus::Unreadable, "it is not a regular file");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return fail(ReadStatus::Unreadable, ec.message());
-    if (size > maxBytes) return tooLarge(maxBytes);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return fail(ReadStatus::Unreadable, "cannot be opened");
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND)
+            return fail(ReadStatus::Missing, "no such file");
+        return fail(ReadStatus::Unreadable, "cannot be opened (error " + std::to_string(err) + ")");
+    }
+    struct Closer {
+        HANDLE h;
+        ~Closer() { CloseHandle(h); }
+    } closer{h};
+    if (GetFileType(h) != FILE_TYPE_DISK) return fail(ReadStatus::Unreadable, "it is not a regular file");
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size)) return fail(ReadStatus::Unreadable, "its size cannot be read");
+    if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > maxBytes)
+        return tooLarge(maxBytes);
     ReadResult r;
     r.status = ReadStatus::Ok;
-    r.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return fail(ReadStatus::Unreadable, "read error");
-    if (r.bytes.size() > maxBytes) return tooLarge(maxBytes);
+    r.bytes.reserve(std::min(want, static_cast<std::size_t>(size.QuadPart)));
+    char buf[16384];
+    while (r.bytes.size() < want) {
+        DWORD n = 0;
+        const DWORD ask = static_cast<DWORD>(std::min(sizeof buf, want - r.bytes.size()));
+        if (!ReadFile(h, buf, ask, &n, nullptr)) return fail(ReadStatus::Unreadable, "read error");
+        if (n == 0) break;
+        if (r.bytes.size() + n > maxBytes) return tooLarge(maxBytes);
+        r.bytes.append(buf, n);
+    }
     return r;
+}
+
+} // namespace
+
+ReadResult readRegularFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    return readUpTo(file, maxBytes, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1);
 }
 
 ReadResult readRegularFileHead(const std::filesystem::path& file, std::size_t headBytes,
                                std::size_t maxBytes) {
-    ReadResult r = readRegularFile(file, maxBytes);
-    if (r.status == ReadStatus::Ok && r.bytes.size() > headBytes) r.bytes.resize(headBytes);
-    return r;
+    return readUpTo(file, maxBytes, std::min(headBytes, maxBytes));
 }
 
 #endif

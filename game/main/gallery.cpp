@@ -7,6 +7,7 @@
 #include "utility/fileParsing.hpp"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace game {
@@ -73,6 +74,28 @@ engine::ImageRef arrow(const char* file, const char* name, double x, int step) {
     return img;
 }
 
+// "Export progress" and "Import progress", above the frame at its two ends (the backdrop
+// between them still closes the gallery): each dispatches its event (answered by the storage
+// notices) after its click.
+void copyButtons() {
+    constexpr double kInset = 24, kY = 30;
+    for (const auto& [text, event, left] : {std::tuple{"EXPORT PROGRESS", "export_progress_hit", true},
+                                            std::tuple{"IMPORT PROGRESS", "import_progress_hit", false}}) {
+        auto label = factory::forgeShadowText(text, "main", 24);
+        label->name = event;
+        const double half = label->contentBounds().width() / 2;
+        label->setPosition((left ? kInset + half : geometry::kDesignWidth - kInset - half) -
+                               geometry::kGalleryOrigin.x,
+                           kY - geometry::kGalleryOrigin.y);
+        label->addEventListener("tap", engine::makeHandler([name = std::string(event)](const engine::Event&) {
+                                    dispatch("button_sound");
+                                    dispatch(name);
+                                    return true;
+                                }));
+        state.overlay->insert(label);
+    }
+}
+
 } // namespace
 
 void forgeGallery(const engine::GroupRef& parent) {
@@ -132,6 +155,7 @@ void forgeGallery(const engine::GroupRef& parent) {
     countLabel(std::to_string(owned) + " / " + std::to_string(NUM_PRIZES), kCollectedX, "collected");
     drawPageLabel();
 
+    copyButtons();
     // A tap anywhere closes the gallery, but a player looks for a way out: the close button
     // on the frame's corner says where it is.
     auto close = d.newImageRect(state.overlay, "assets/images/buttons/galleryclose.png",

@@ -6,6 +6,7 @@
 #include "main/globals.hpp"
 #include "main/keyControls.hpp"
 #include "main/main.hpp"
+#include "main/storageNotice.hpp"
 #include "scenes/sceneList.hpp"
 #include "sound/soundManager.hpp"
 #include "utility/eventManager.hpp"
@@ -34,8 +35,12 @@ void startup(engine::Runtime& runtime, const StartupOptions& options) {
     NUM_PRIZES = 98;
 
     // 3. The data store; the desktop simulator always starts from a new record.
+    // Another copy of the game holding the record keeps it: nothing here writes over it.
     fileParsing::load();
-    if (rt().platform().isSimulator()) fileParsing::deleteUserData();
+    // The player is told (in the game's look) when it is in use or a save fails.
+    const bool own = fileParsing::claimRecord();
+    storageNotice::initialize();
+    if (rt().platform().isSimulator() && own) fileParsing::deleteUserData();
 
     // 4. Make sure the player record exists.
     fileParsing::getUserData();

@@ -6,6 +6,7 @@
 
 #include "engine/Files.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,9 @@ constexpr std::size_t kMaxFileBytes = 4u << 20;
 fs::path documents() {
     return rt().platform().documentsDir();
 }
+
+bool saveBytes(const fs::path& target, const std::string& bytes, std::string& why);
+void raiseLevel(Json& record);
 
 fs::path recordPath() {
     return documents() / kRecordFile;
@@ -67,8 +71,11 @@ struct Decoded {
     std::string reason;
 };
 
+Decoded decodeText(const std::string& bytes);
+
 Decoded decodeFile(const fs::path& path) {
     engine::files::ReadResult read = engine::files::readRegularFile(path, kMaxFileBytes);
+    if (read.status == engine::files::ReadStatus::Ok) return decodeText(read.bytes);
     Decoded d;
     d.reason = read.reason;
     switch (read.status) {
@@ -84,12 +91,23 @@ Decoded decodeFile(const fs::path& path) {
     case engine::files::ReadStatus::Ok:
         break;
     }
+    return d;
+}
+
+// The rules of every file the store decodes: at most a few megabytes, nested at most 32
+// levels, valid JSON.
+Decoded decodeText(const std::string& bytes) {
+    Decoded d;
     d.outcome = Outcome::Undecodable;
-    if (nestsDeeperThan(read.bytes, kMaxJsonDepth)) {
+    if (bytes.size() > kMaxFileBytes) {
+        d.reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return d;
+    }
+    if (nestsDeeperThan(bytes, kMaxJsonDepth)) {
         d.reason = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
         return d;
     }
-    d.value = Json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
+    d.value = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (d.value.is_discarded()) {
         d.reason = "not valid JSON";
         return d;
@@ -164,6 +182,99 @@ bool isHeld(const fs::path& path) {
     return held && held->path == path;
 }
 
+// The session's record when its last save did not reach the disk (or was not made, while
+// another copy of the game holds the record): every read plays on from it, merged with what
+// the disk holds, and every save tries again.
+struct Unsaved {
+    fs::path path;
+    Json record;
+};
+std::optional<Unsaved> unsavedRecord;
+
+const Json* unsaved() {
+    return unsavedRecord && unsavedRecord->path == recordPath() ? &unsavedRecord->record : nullptr;
+}
+// Whether this copy of the game writes the record (it may, unless another copy holds it and
+// the player has not taken over), and whether saves are made under the lock file's save lock.
+bool waiting = false;
+bool told = false;
+
+constexpr const char* kLockSuffix = ".lock";
+constexpr int kSaveSlot = 1;
+
+fs::path lockPath() {
+    return documents() / (std::string(kRecordFile) + kLockSuffix);
+}
+
+// What the player is told, from a failed save's reason.
+std::string plainReason(const std::string& why) {
+    std::string low;
+    for (char c : why)
+        low += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto has = [&](const char* word) { return low.find(word) != std::string::npos; };
+    if (has("space") || has("quota") || has("too large") || has("more than the")) return "The disk is full.";
+    if (has("denied") || has("read-only") || has("not permitted") || has("permission"))
+        return "The data folder is read-only.";
+    return "The data folder cannot be written.";
+}
+
+void tellNotSaved(const std::string& why) {
+    if (told) return;
+    told = true;
+    dispatch("progress_not_saved", {{"reason", plainReason(why)}});
+}
+
+// The record a save that did not land must not lose: the disk's, with the level and every
+// prize that the session's record has over it.
+Json mergeRecords(Json disk, const Json& mine) {
+    if (!disk.is_object()) return mine;
+    for (auto it = mine.begin(); it != mine.end(); ++it)
+        if (!disk.contains(it.key())) disk[it.key()] = *it;
+    if (levelOf(mine) > levelOf(disk)) disk["currentLevel"] = mine["currentLevel"];
+    for (int n = 1; n <= NUM_PRIZES; ++n) {
+        if (!isPrizeAwarded(mine, n) || isPrizeAwarded(disk, n)) continue;
+        Json& entry = disk[prizeKey(n)];
+        if (!entry.is_object()) entry = Json::object();
+        entry["awarded"] = true;
+    }
+    return disk;
+}
+
+// Whether `disk` holds everything `mine` has won.
+bool holdsEverything(const Json& disk, const Json& mine) {
+    if (levelOf(disk) < levelOf(mine)) return false;
+    for (int n = 1; n <= NUM_PRIZES; ++n)
+        if (isPrizeAwarded(mine, n) && !isPrizeAwarded(disk, n)) return false;
+    return true;
+}
+
+// One change of the record: read, changed and saved as one step. Copies of the game playing on
+// one folder take turns through the lock file's save lock, so that none writes over another's
+// win; where no lock can be had, the save is read back and merged again until it holds this
+// change (a copy that saved in between would otherwise have written over it).
+// Whether this copy holds the save lock now (a lock taken twice by one copy would wait for
+// itself).
+bool inUpdate = false;
+
+template <class Change> auto update(Change change) {
+    engine::files::FileLock lock;
+    const bool locked = lock.lock(lockPath(), kSaveSlot, true) == engine::files::FileLock::State::Held;
+    inUpdate = locked;
+    struct Leave {
+        ~Leave() { inUpdate = false; }
+    } leave;
+    Json r = getStoreData();
+    auto result = change(r);
+    if (saveShopData(r) && !locked) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            Decoded d = decodeFile(recordPath());
+            if (d.outcome != Outcome::Decoded || !d.value.is_object() || holdsEverything(d.value, r)) break;
+            if (!saveShopData(mergeRecords(std::move(d.value), r))) break;
+        }
+    }
+    return result;
+}
+
 // The level as stored: a number, or a string holding one. Nothing when there is none.
 std::optional<double> storedLevel(const Json& record) {
     auto it = record.find("currentLevel");
@@ -185,23 +296,10 @@ std::optional<double> storedLevel(const Json& record) {
 
 } // namespace
 
-void load() {
-    auto& random = rt().random();
-    random.seedFromClock();
-    random.discard(3);
-}
+namespace {
 
-std::optional<Json> loadData(const std::string& file, const std::optional<fs::path>& dir) {
-    Decoded d = decodeFile(dir.value_or(documents()) / file);
-    if (d.outcome != Outcome::Decoded) return std::nullopt;
-    return std::move(d.value);
-}
-
-bool saveData(const Json& value, const std::string& file) {
-    const fs::path target = documents() / file;
-    const std::string bytes = wholeNumbersAsIntegers(value).dump();
-    // Never write what loadData would refuse: the old content is kept instead.
-    std::string why;
+// Never writes what loadData would refuse: the old content is kept instead.
+bool saveBytes(const fs::path& target, const std::string& bytes, std::string& why) {
     if (bytes.size() > kMaxFileBytes) {
         why = std::to_string(bytes.size()) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
               " that are read back";
@@ -215,6 +313,28 @@ bool saveData(const Json& value, const std::string& file) {
     }
     engine::console::print("FILE NOT SAVED: " + target.string() + " (" + why + ")");
     return false;
+}
+
+} // namespace
+
+void load() {
+    unsavedRecord.reset();
+    waiting = false;
+    told = false;
+    auto& random = rt().random();
+    random.seedFromClock();
+    random.discard(3);
+}
+
+std::optional<Json> loadData(const std::string& file, const std::optional<fs::path>& dir) {
+    Decoded d = decodeFile(dir.value_or(documents()) / file);
+    if (d.outcome != Outcome::Decoded) return std::nullopt;
+    return std::move(d.value);
+}
+
+bool saveData(const Json& value, const std::string& file) {
+    std::string why;
+    return saveBytes(documents() / file, wholeNumbersAsIntegers(value).dump(), why);
 }
 
 bool getIfFileExists(const std::string& file, const std::optional<fs::path>& dir) {
@@ -241,6 +361,7 @@ Json getStoreData() {
     switch (d.outcome) {
     case Outcome::Decoded:
         held.reset();
+        if (const Json* mine = unsaved()) return mergeRecords(std::move(d.value), *mine);
         return std::move(d.value);
     case Outcome::Unreadable:
         if (!isHeld(path)) {
@@ -260,8 +381,16 @@ Json getStoreData() {
         break;
     }
     held.reset();
+    // Another copy of the game starting at the same moment may write its fresh record first:
+    // the fresh record is made under the save lock, and only when there is still none.
+    engine::files::FileLock lock;
+    if (!inUpdate && lock.lock(lockPath(), kSaveSlot, true) == engine::files::FileLock::State::Held &&
+        decodeFile(path).outcome != Outcome::Missing) {
+        lock.unlock();
+        return getStoreData();
+    }
     // When even the fresh record cannot be written the game still goes on with it.
-    Json fresh = initialRecord();
+    Json fresh = unsaved() ? *unsaved() : initialRecord();
     saveShopData(fresh);
     return fresh;
 }
@@ -275,11 +404,45 @@ bool saveShopData(const Json& record) {
         held->record = record;
         return false;
     }
-    return saveData(record, kRecordFile);
+    if (waiting) {
+        unsavedRecord = Unsaved{recordPath(), record};
+        return false;
+    }
+    const fs::path target = recordPath();
+    const std::string bytes = wholeNumbersAsIntegers(record).dump();
+    std::string why;
+    if (saveBytes(target, bytes, why)) {
+        unsavedRecord.reset();
+        return true;
+    }
+    unsavedRecord = Unsaved{target, record};
+    tellNotSaved(why);
+    return false;
+}
+
+bool claimRecord() {
+    waiting = rt().platform().claimDocuments(lockPath()) == engine::Platform::Claim::InUse;
+    return !waiting;
+}
+
+bool recordInUse() {
+    return waiting;
+}
+
+void takeOverRecord(std::function<void()> done) {
+    rt().platform().takeOverDocuments([done = std::move(done)] {
+        waiting = false;
+        if (done) done();
+    });
+}
+
+void recordTakenAway() {
+    waiting = true;
 }
 
 void deleteUserData() {
     held.reset();
+    unsavedRecord.reset();
     std::error_code ec;
     if (fs::remove(recordPath(), ec)) rt().platform().documentsWritten();
 }
@@ -309,7 +472,30 @@ int getUserLevel() {
 }
 
 void incrementLevel() {
-    Json r = getStoreData();
+    update([](Json& r) {
+        raiseLevel(r);
+        return true;
+    });
+}
+
+std::optional<int> awardRandomPrize() {
+    return update([](Json& r) -> std::optional<int> {
+        std::vector<int> open;
+        for (int n = 1; n <= NUM_PRIZES; ++n)
+            if (!isPrizeAwarded(r, n)) open.push_back(n);
+        if (open.empty()) return std::nullopt;
+        const int n =
+            open[static_cast<size_t>(rt().random().integer(1, static_cast<long long>(open.size())) - 1)];
+        Json& entry = r[prizeKey(n)];
+        if (!entry.is_object()) entry = Json::object();
+        entry["awarded"] = true;
+        return n;
+    });
+}
+
+namespace {
+
+void raiseLevel(Json& r) {
     const std::optional<double> v = storedLevel(r);
     auto it = r.find("currentLevel");
     if (!v) {
@@ -325,22 +511,62 @@ void incrementLevel() {
     } else {
         *it = *v; // too large to count in ones: kept as it is, never lowered
     }
-    saveShopData(r);
 }
 
-std::optional<int> awardRandomPrize() {
-    Json r = getStoreData();
-    std::vector<int> open;
-    for (int n = 1; n <= NUM_PRIZES; ++n)
-        if (!isPrizeAwarded(r, n)) open.push_back(n);
-    if (open.empty()) return std::nullopt;
-    const int n =
-        open[static_cast<size_t>(rt().random().integer(1, static_cast<long long>(open.size())) - 1)];
-    Json& entry = r[prizeKey(n)];
-    if (!entry.is_object()) entry = Json::object();
-    entry["awarded"] = true;
-    saveShopData(r);
-    return n;
+} // namespace
+
+std::string exportProgress() {
+    return wholeNumbersAsIntegers(getStoreData()).dump();
+}
+
+ImportCheck importProgress(const std::string& text, bool replaceWorse) {
+    ImportCheck c;
+    Decoded d = decodeText(text);
+    if (d.outcome == Outcome::Decoded && !d.value.is_object()) {
+        d.outcome = Outcome::Undecodable;
+        d.reason = "not a JSON object";
+    }
+    if (d.outcome == Outcome::Decoded) {
+        bool looksLikeRecord = d.value.contains("currentLevel");
+        for (int n = 1; n <= NUM_PRIZES && !looksLikeRecord; ++n)
+            looksLikeRecord = d.value.contains(prizeKey(n));
+        if (!looksLikeRecord) {
+            d.outcome = Outcome::Undecodable;
+            d.reason = "it holds no level and no prizes";
+        }
+    }
+    if (d.outcome != Outcome::Decoded) {
+        c.outcome = ImportCheck::Outcome::Refused;
+        c.reason = d.reason;
+        engine::console::print("PROGRESS NOT IMPORTED: " + d.reason);
+        return c;
+    }
+    const Json mine = getStoreData();
+    c.level = levelOf(d.value);
+    c.currentLevel = levelOf(mine);
+    for (int n = 1; n <= NUM_PRIZES; ++n) {
+        c.prizes += isPrizeAwarded(d.value, n);
+        c.currentPrizes += isPrizeAwarded(mine, n);
+        if (isPrizeAwarded(mine, n) && !isPrizeAwarded(d.value, n)) c.losesSomething = true;
+    }
+    if (c.level < c.currentLevel) c.losesSomething = true;
+    if (c.losesSomething && !replaceWorse) {
+        c.outcome = ImportCheck::Outcome::WouldLoseProgress;
+        return c;
+    }
+    // The player's own choice: the file's record replaces the session's whole.
+    engine::files::FileLock lock;
+    lock.lock(lockPath(), kSaveSlot, true);
+    unsavedRecord.reset();
+    // Keys the copy lacks (an older or hand-made one) come from a fresh record.
+    const Json fresh = initialRecord();
+    for (auto it = fresh.begin(); it != fresh.end(); ++it)
+        if (!d.value.contains(it.key())) d.value[it.key()] = *it;
+    c.outcome =
+        saveShopData(d.value) ? ImportCheck::Outcome::Imported : ImportCheck::Outcome::ImportedNotSaved;
+    engine::console::print("PROGRESS IMPORTED: level " + std::to_string(c.level) + ", prizes " +
+                           std::to_string(c.prizes));
+    return c;
 }
 
 } // namespace game::fileParsing

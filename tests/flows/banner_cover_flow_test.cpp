@@ -6,11 +6,13 @@
 #include "adWaterfall/waterfall.hpp"
 #include "coinrollPlayer.hpp"
 #include "config/adPromo.hpp"
+#include "engine/Files.hpp"
 #include "gameplay/loseMenu.hpp"
 #include "gameplay/optionsMenu.hpp"
 #include "gameplay/winMenu.hpp"
 #include "main/gallery.hpp"
 #include "main/globals.hpp"
+#include "main/storageNotice.hpp"
 #include "scenes/scene_coinroll.hpp"
 #include "scenes/scene_menu.hpp"
 #include "scenes/scene_wheel.hpp"
@@ -232,4 +234,24 @@ TEST_F(BannerCover, ABannerAskedForUnderAPopupWaitsForItToGo) {
     rt().advance(1000);
     EXPECT_TRUE(bannerUp());
     EXPECT_FALSE(waterfall::bannerCovered());
+}
+
+// The card that says the record is open in another window comes up during start-up, before the
+// waterfall listens: the banner still stays off until the player chooses to play here.
+TEST_F(AdsFixture, TheAlreadyOpenCardKeepsTheBannerOffUntilThePlayerPlaysHere) {
+    makeRuntime();
+    engine::files::FileLock otherWindow;
+    ASSERT_EQ(otherWindow.lock(documents / "userShopData.json.lock", 0, false),
+              engine::files::FileLock::State::Held);
+    desktopAds::install(*runtime, engine::SimulatedAdMode::On);
+    startGame();
+    rt().advance(1000); // the networks start; the menu asks for its banner
+    ASSERT_TRUE(storageNotice::shown());
+    auto b = banner();
+    EXPECT_FALSE(b && b->isEffectivelyVisible());
+    tap(384, 730); // the card's play button
+    rt().advance(1000);
+    EXPECT_FALSE(storageNotice::shown());
+    b = banner();
+    EXPECT_TRUE(b && b->isEffectivelyVisible());
 }

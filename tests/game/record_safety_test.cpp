@@ -1,6 +1,7 @@
 // The player record against a hostile disk: deep, huge, unreadable and odd files, folders
 // that refuse writes, and levels stored in odd ways.
 #include "GameFixture.hpp"
+#include "fileSizeLimit.hpp"
 
 #include "main/globals.hpp"
 #include "utility/fileParsing.hpp"
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 using namespace game;
+using testing_support::FileSizeLimit;
 using testing_support::GameFixture;
 namespace fs = std::filesystem;
 
@@ -65,26 +67,6 @@ private:
 #define SKIP_WITHOUT_RIGHTS(guard)                                                                           \
     if (!(guard).ok())                                                                                       \
     GTEST_SKIP() << "running as root and cannot drop to an unprivileged user: file modes do not bind"
-
-// Writes beyond `bytes` fail with EFBIG (as a full disk fails with ENOSPC) while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int) = nullptr;
-};
 
 // A record at this level with the first `prizes` prizes owned, as the game writes it.
 std::string recordText(int level, int prizes) {
@@ -187,16 +169,12 @@ TEST_F(RecordSafety, ARecordWithoutReadRightsIsKept) {
     EXPECT_EQ(readFile(record()), "{\"currentLevel\": 40}");
 }
 
-TEST_F(RecordSafety, FailedSavesSayWhyAndAReadOnlyFolderWritesInPlace) {
+TEST_F(RecordSafety, FailedSavesAreKeptTriedAgainAndToldOnce) {
     fileParsing::incrementLevel(); // level 2 on disk
-    {
-        // The temporary name is taken by a folder: the save fails and says so.
-        fs::create_directory(documents / "userShopData.json.tmp");
-        engine::console::Capture cap;
-        fileParsing::incrementLevel();
-        EXPECT_TRUE(cap.contains("FILE NOT SAVED: " + record().string() + " (Is a directory)"));
-        fs::remove(documents / "userShopData.json.tmp");
-    }
+    std::vector<std::string> told;
+    rt().bus().addEventListener("progress_not_saved", engine::makeListener([&](const engine::Event& e) {
+                                    told.push_back(e.string("reason"));
+                                }));
     ::chmod(record().c_str(), 0666);
     ::chmod(documents.c_str(), 0555);
     int level = 0;
@@ -211,20 +189,38 @@ TEST_F(RecordSafety, FailedSavesSayWhyAndAReadOnlyFolderWritesInPlace) {
     }
     EXPECT_EQ(level, 3);
     EXPECT_TRUE(lines.empty());
-    EXPECT_FALSE(fs::exists(documents / "userShopData.json.tmp"));
+    EXPECT_TRUE(told.empty());
 
+    // Nothing can be written: the wins count for the session, and the player is told once.
     ::chmod(record().c_str(), 0444);
+    std::optional<int> prize;
+    bool awarded = false;
     {
         WithoutRights guard;
         engine::console::Capture cap;
         fileParsing::incrementLevel();
+        prize = fileParsing::awardRandomPrize();
+        fileParsing::incrementLevel();
         level = fileParsing::getUserLevel();
+        awarded = prize && fileParsing::isPrizeAwarded(fileParsing::getUserData(), *prize);
         lines = cap.lines();
     }
-    EXPECT_EQ(level, 3);
-    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(level, 5);
+    EXPECT_TRUE(awarded);
+    EXPECT_EQ(fileParsing::levelOf(nlohmann::json::parse(readFile(record()))), 3);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind("FILE NOT SAVED: " + record().string() + " (Permission denied", 0), 0u)
         << lines[0];
+    EXPECT_EQ(told, (std::vector<std::string>{"The data folder is read-only."}));
+
+    // Once the folder takes files again, the next save writes everything the session won.
+    ::chmod(documents.c_str(), 0755);
+    ::chmod(record().c_str(), 0644);
+    fileParsing::incrementLevel();
+    const auto saved = nlohmann::json::parse(readFile(record()));
+    EXPECT_EQ(fileParsing::levelOf(saved), 6);
+    EXPECT_TRUE(fileParsing::isPrizeAwarded(saved, *prize));
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(RecordSafety, TheLevelNeverGoesDown) {
@@ -299,7 +295,7 @@ TEST_F(RecordSafety, AnInPlaceSaveThatDoesNotFitKeepsTheOldRecord) {
         lines = cap.lines();
     }
     EXPECT_EQ(readFile(record()), old);
-    EXPECT_EQ(level, 9);
+    EXPECT_EQ(level, 10); // played on in memory
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("FILE NOT SAVED: " + record().string() + " (Permission denied; in place: ", 0),
               0u)
@@ -331,7 +327,7 @@ TEST_F(RecordSafety, ASaveNeverWritesWhatTheLoaderRefuses) {
     engine::console::Capture cap;
     fileParsing::incrementLevel();
     EXPECT_TRUE(fileParsing::awardRandomPrize());
-    EXPECT_EQ(fileParsing::getUserLevel(), 9);
+    EXPECT_EQ(fileParsing::getUserLevel(), 10); // played on in memory
     EXPECT_EQ(readFile(record()), big);
     EXPECT_FALSE(fs::exists(documents / "userShopData.json.corrupt"));
     ASSERT_EQ(cap.lines().size(), 2u);

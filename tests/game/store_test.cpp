@@ -3,9 +3,13 @@
 #include "main/globals.hpp"
 #include "utility/fileParsing.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace game;
 using testing_support::GameFixture;
@@ -121,17 +125,100 @@ TEST_F(Store, WrongTypedValuesAreReadSanely) {
     EXPECT_TRUE(fileParsing::isPrizeAwarded(fileParsing::getUserData(), 5));
 }
 
-TEST_F(Store, AFailedWriteLeavesThePreviousRecordWhole) {
+TEST_F(Store, EachSaveWritesATemporaryFileOfItsOwn) {
     fileParsing::getUserData();
-    fileParsing::incrementLevel();
-    const std::string before = readFile(record());
-    // The temporary file cannot be created: the save must fail without touching the record.
+    // Nothing at an older fixed temporary name stops a save: a folder there stays as it is.
     fs::create_directory(documents / "userShopData.json.tmp");
+    // A temporary file left by a writer that is gone goes; a live writer's stays.
+    const fs::path stale = documents / "userShopData.json.tmp-999999999-0";
+    const fs::path live = documents / ("userShopData.json.tmp-" + std::to_string(::getppid()) + "-0");
+    writeFile(stale, "{\"half");
+    writeFile(live, "{\"half");
     fileParsing::incrementLevel();
-    EXPECT_EQ(readFile(record()), before);
-    EXPECT_EQ(fileParsing::getUserLevel(), 2);
-    fs::remove(documents / "userShopData.json.tmp");
     fileParsing::incrementLevel();
     EXPECT_EQ(fileParsing::getUserLevel(), 3);
-    EXPECT_FALSE(fs::exists(documents / "userShopData.json.tmp"));
+    EXPECT_TRUE(fs::is_directory(documents / "userShopData.json.tmp"));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    fs::remove(live);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(documents))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"userShopData.json", "userShopData.json.lock",
+                                              "userShopData.json.tmp"}));
+}
+
+TEST_F(Store, AnExportedCopyImportedIntoAFreshFolderGivesTheSameRecord) {
+    auto r = fileParsing::getUserData();
+    r["currentLevel"] = 23;
+    r["keep"] = "a key the game does not know";
+    fileParsing::saveShopData(r);
+    own({3, 41, 98});
+    const std::string before = readFile(record());
+    const std::string copy = fileParsing::exportProgress();
+
+    fileParsing::deleteUserData();
+    fileParsing::getUserData(); // a fresh record at level 1
+    const auto c = fileParsing::importProgress(copy, false);
+    EXPECT_EQ(c.outcome, fileParsing::ImportCheck::Outcome::Imported);
+    EXPECT_EQ(c.level, 23);
+    EXPECT_EQ(c.prizes, 3);
+    EXPECT_EQ(readFile(record()), before);
+}
+
+TEST_F(Store, ACorruptOrHostileCopyIsRefusedAndChangesNothing) {
+    own({7});
+    const std::string before = readFile(record());
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut short", before.substr(0, before.size() - 1), "not valid JSON"},
+        {"not JSON", "\x89PNG\r\n", "not valid JSON"},
+        {"a list", "[1, 2]", "not a JSON object"},
+        {"some other JSON", "{\"theme\": \"dark\"}", "it holds no level and no prizes"},
+        {"nested deep", std::string(5000, '[') + std::string(5000, ']'), "nested more than 32 levels deep"},
+        {"huge", "{\"currentLevel\": 99, \"x\": \"" + std::string(5u << 20, 'x') + "\"}",
+         "larger than 4194304 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::console::Capture cap;
+        const auto result = fileParsing::importProgress(c.text, true);
+        EXPECT_EQ(result.outcome, fileParsing::ImportCheck::Outcome::Refused);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_TRUE(cap.contains(std::string("PROGRESS NOT IMPORTED: ") + c.reason));
+        EXPECT_EQ(readFile(record()), before);
+    }
+}
+
+TEST_F(Store, ACopyThatWouldLoseProgressIsTakenOnlyWhenThePlayerSaysSo) {
+    auto r = fileParsing::getUserData();
+    r["currentLevel"] = 9;
+    fileParsing::saveShopData(r);
+    own({5});
+    const std::string before = readFile(record());
+    // A lower level, or a level as high without a prize the player has.
+    for (const std::string& copy :
+         {std::string(
+              "{\"currentLevel\": 5, \"prize5\": {\"awarded\": true}, \"prize6\": {\"awarded\": true}}"),
+          std::string("{\"currentLevel\": 12, \"prize6\": {\"awarded\": true}}")}) {
+        SCOPED_TRACE(copy);
+        const auto asked = fileParsing::importProgress(copy, false);
+        EXPECT_EQ(asked.outcome, fileParsing::ImportCheck::Outcome::WouldLoseProgress);
+        EXPECT_EQ(asked.currentLevel, 9);
+        EXPECT_EQ(asked.currentPrizes, 1);
+        EXPECT_EQ(readFile(record()), before);
+    }
+    const auto taken =
+        fileParsing::importProgress("{\"currentLevel\": 5, \"prize6\": {\"awarded\": true}}", true);
+    EXPECT_EQ(taken.outcome, fileParsing::ImportCheck::Outcome::Imported);
+    const auto now = fileParsing::getUserData();
+    EXPECT_EQ(fileParsing::levelOf(now), 5);
+    EXPECT_FALSE(fileParsing::isPrizeAwarded(now, 5));
+    EXPECT_TRUE(fileParsing::isPrizeAwarded(now, 6));
+    EXPECT_EQ(now["credits"], 200); // keys the copy lacks come from a fresh record
 }

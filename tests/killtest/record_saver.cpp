@@ -3,6 +3,11 @@
 //   record_saver save DIR    raises the level, save after save, until it is killed
 //   record_saver check DIR   prints the record's level; exit 1 when it cannot be decoded
 //   record_saver once DIR    raises the level once, as one win does
+//   record_saver award DIR   awards one prize (the record shrinks by a byte: false to true)
+//   record_saver state DIR   prints the record's level and how many prizes it holds as won
+//   record_saver wins DIR STOP  wins turns (a level and a prize each) until the file STOP
+//                            exists, beside other copies on the same folder; prints the
+//                            prizes it won
 #include "engine/Console.hpp"
 #include "engine/Runtime.hpp"
 #include "main/app.hpp"
@@ -60,12 +65,35 @@ int save() {
     }
 }
 
+// Wins turns as the game does (the level, then a prize) until told to stop, as one of
+// several copies of the game on one folder; says whether it found the record in use, and
+// lists the prizes it won ("won N" lines), so that the caller can check none was lost.
+int wins(const fs::path& stop) {
+    if (fp::claimRecord()) {
+        say("own");
+    } else {
+        say("in use");
+        fp::takeOverRecord({}); // as the player's "play here": beside the other copy
+    }
+    fp::getUserData();
+    int turns = 0;
+    while (!fs::exists(stop)) {
+        fp::incrementLevel();
+        const auto prize = fp::awardRandomPrize();
+        ++turns;
+        if (prize) say("won " + std::to_string(*prize)); // once all are won, levels only
+    }
+    say("turns " + std::to_string(turns));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc == 3 ? argv[1] : "";
-    if (mode != "save" && mode != "check" && mode != "once") {
-        std::fprintf(stderr, "usage: record_saver save|check|once DIR\n");
+    const std::string mode = argc >= 3 ? argv[1] : "";
+    if (mode != "save" && mode != "check" && mode != "once" && mode != "award" && mode != "state" &&
+        !(mode == "wins" && argc == 4)) {
+        std::fprintf(stderr, "usage: record_saver save|check|once|award|state DIR, wins DIR STOP\n");
         return 2;
     }
     const fs::path dir = argv[2];
@@ -81,6 +109,26 @@ int main(int argc, char** argv) {
         status = check(dir);
     } else if (mode == "once") {
         fp::incrementLevel();
+    } else if (mode == "award") {
+        auto record = fp::getUserData();
+        if (!record.contains("padding")) {
+            record["padding"] = std::string(4096, 'x');
+            fp::saveShopData(record);
+        }
+        status = fp::awardRandomPrize() ? 0 : 1;
+    } else if (mode == "state") {
+        const auto record = fp::loadData(fp::kRecordFile, dir);
+        if (!record || !record->is_object()) {
+            std::printf("undecodable\n");
+            status = 1;
+        } else {
+            int won = 0;
+            for (int n = 1; n <= game::NUM_PRIZES; ++n)
+                won += fp::isPrizeAwarded(*record, n);
+            std::printf("%d %d\n", fp::levelOf(*record), won);
+        }
+    } else if (mode == "wins") {
+        status = wins(argv[3]);
     } else {
         status = save();
     }

@@ -5,6 +5,7 @@
 #   wine_test.sh kill     NATIVE_BIN WINDOWS_BUILD   the record store's kill test, on Windows
 #   wine_test.sh link     NATIVE_BIN WINDOWS_BUILD   a save never writes through a planted link
 #   wine_test.sh zip      NATIVE_BIN WINDOWS_BUILD   the zip's files and the executable's manifest
+#   wine_test.sh concurrency NATIVE_BIN WINDOWS_BUILD  copies of the game on one folder at once
 # NATIVE_BIN is a native build's bin folder (prize-egg-arcade, pea-bot, pea_png_equal,
 # resources); WINDOWS_BUILD a built scripts/windows.sh folder. Wine runs headless, in a prefix
 # of its own inside WINDOWS_BUILD.
@@ -97,6 +98,19 @@ EOF
   chmod +x "$work/saver"
   bash "$here/../../scripts/kill_test.sh" "$work/saver" "${PEA_WINE_KILL_RUNS:-20}"
   ;;
+concurrency)
+  saver="$windows/bin/record_saver.exe"
+  [[ -f "$saver" ]] || fail "$saver is missing"
+  cat >"$work/saver" <<EOF
+#!/usr/bin/env bash
+source "$here/wine_env.sh" "$windows"
+args=("\$1" "\$(winpath "\$2")")
+[[ \$# -ge 3 ]] && args+=("\$(winpath "\$3")")
+exec_wine "$saver" "\${args[@]}"
+EOF
+  chmod +x "$work/saver"
+  bash "$here/../killtest/concurrency_test.sh" "$work/saver" 3 2 3 6
+  ;;
 link)
   # Something planted under the temporary file's name is never written through: the save
   # makes its temporary file afresh.
@@ -149,7 +163,7 @@ zip)
   echo "windows zip: LICENSE.txt and README.txt with CR LF, the manifest (PerMonitorV2, supported OS), --help names %APPDATA%"
   ;;
 *)
-  echo "usage: wine_test.sh scripted|replay|kill|link|zip NATIVE_BIN WINDOWS_BUILD" >&2
+  echo "usage: wine_test.sh scripted|replay|kill|link|zip|concurrency NATIVE_BIN WINDOWS_BUILD" >&2
   exit 2
   ;;
 esac
