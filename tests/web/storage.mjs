@@ -88,15 +88,11 @@ async function waitFor(page, what, test, timeoutMs = 30000) {
 const card = (s, name) => find(s.overlay, (n) => n.name === name);
 const cardText = (c) => (find(c, (n) => n.name === 'message') || {}).text;
 const menuUp = (s) => s.scene.endsWith('scene_menu');
-// Where the design (768 x 1136 units) is on the page: the page says (inside a canvas that may
-// cover more than it), or the canvas's box.
-async function designBox(page) {
-  const d = await page.evaluate(() => (window.peaDesignRect ? window.peaDesignRect() : null));
-  return d && d.width > 0 ? d : page.locator('#canvas').boundingBox();
-}
+// Where the design (768 x 1136 units) is on the page, in CSS pixels, as the page says it.
+const designRect = (page) => page.evaluate(() => window.peaDesignRect());
 async function tapCardButton(page, c) {
   const b = c.children[c.children.length - 1];
-  const r = await designBox(page);
+  const r = await designRect(page);
   const x = (b.bounds.xMin + b.bounds.xMax) / 2, y = (b.bounds.yMin + b.bounds.yMax) / 2;
   await page.mouse.click(r.x + (x * r.width) / 768, r.y + (y * r.height) / 1136, {delay: 60});
 }
@@ -201,7 +197,7 @@ try {
   // 4. The player's own copy, out of one browser and into another.
   {
     const tapAt = async (page, n) => {
-      const r = await designBox(page);
+      const r = await designRect(page);
       const x = (n.bounds.xMin + n.bounds.xMax) / 2, y = (n.bounds.yMin + n.bounds.yMax) / 2;
       await page.mouse.click(r.x + (x * r.width) / 768, r.y + (y * r.height) / 1136, {delay: 60});
     };
