@@ -260,6 +260,16 @@ platform::Window* pageWindow = nullptr;
 
 void pageStep(void* loop) {
     if (!static_cast<platform::WindowLoop*>(loop)->step()) emscripten_cancel_main_loop();
+    // The page shows its loading bar over the game while a scene waits for its package.
+    static bool waiting = false;
+    if (pageRuntime && pageRuntime->scenes().waitingForResources() != waiting) {
+        waiting = !waiting;
+        EM_ASM(
+            {
+                if (Module.peaWaiting) Module.peaWaiting($0);
+            },
+            waiting);
+    }
 }
 #endif
 
@@ -368,7 +378,13 @@ int main(int argc, char** argv) {
     const fs::path resources = cfg.platform.resourceDir;
     [[maybe_unused]] const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
-    if (!opt->headless) cfg.audio = std::make_unique<platform::MixerAudio>(resources);
+    if (!opt->headless) {
+        auto audio = std::make_unique<platform::MixerAudio>(resources);
+#if defined(__EMSCRIPTEN__)
+        audio->lateFiles = true; // the games' sounds come in a package behind the menu
+#endif
+        cfg.audio = std::move(audio);
+    }
 
     // Fonts first: the display list measures texts with them from the first text on.
     auto fonts = std::make_shared<platform::FontLibrary>(resources);
@@ -444,7 +460,17 @@ int main(int argc, char** argv) {
 
 #if defined(__EMSCRIPTEN__)
         // The page keeps the data folder in the browser's storage and writes it back on a save.
-        if (!opt->headless) platform::installPageStorage(runtime);
+        if (!opt->headless) {
+            platform::installPageStorage(runtime);
+            // The page fetches the games' resources behind the menu and says when they are in.
+            runtime.platform().setSceneResourcesCheck([](const std::string& scene) {
+                return EM_ASM_INT(
+                           {
+                               return !Module.peaSceneReady || Module.peaSceneReady(UTF8ToString($0)) ? 1 : 0;
+                           },
+                           scene.c_str()) != 0;
+            });
+        }
 #endif
         game::StartupOptions startOptions;
         const bool webAds =

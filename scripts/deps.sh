@@ -4,9 +4,9 @@
 #
 #   scripts/deps.sh TARGET        TARGET: wasm (emscripten, emcmake) or mingw (64-bit Windows)
 #
-# Libraries: SDL2, SDL2_image (PNG and JPEG through stb_image), SDL2_ttf (with HarfBuzz, as the
-# Debian build the desktop game links), SDL2_mixer (MP3 through dr_mp3, WAV), FreeType,
-# HarfBuzz and Box2D, and the header-only nlohmann_json. The cache is keyed by the source
+# Libraries: SDL2, SDL2_image (PNG and JPEG through stb_image; for wasm also WebP, through
+# libwebp), SDL2_ttf (with HarfBuzz, as the Debian build the desktop game links), SDL2_mixer
+# (MP3 through dr_mp3, WAV), FreeType, HarfBuzz and Box2D, and the header-only nlohmann_json. The cache is keyed by the source
 # versions, the toolchain's version and a recipe number (bump `recipe` below when the options
 # change), so a second run only checks and prints; a changed recipe or toolchain builds afresh
 # into a new folder. Progress goes to stderr; stdout is the prefix alone:
@@ -132,6 +132,8 @@ fi
 
 # --- versions and the cache key -----------------------------------------------------------
 srcpkgs=(freetype harfbuzz libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d nlohmann-json3)
+# The browser build's pictures are WebP (smaller downloads), so its SDL_image decodes WebP.
+[[ $target == wasm ]] && srcpkgs+=(libwebp)
 declare -A version
 for p in "${srcpkgs[@]}"; do
   v="$(apt-cache showsrc --only-source "$p" | awk '/^Version:/ { print $2 }' | sort -V | tail -1)"
@@ -153,7 +155,7 @@ mingw)
   ;;
 esac
 # Bump when a target's build options change, so its cache is rebuilt.
-declare -A recipe=([wasm]=1 [mingw]=1)
+declare -A recipe=([wasm]=3 [mingw]=1)
 manifest="target $target recipe ${recipe[$target]}
 toolchain $toolchain"
 if [[ $target == mingw ]]; then
@@ -237,11 +239,27 @@ build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_
 build harfbuzz harfbuzz -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
   -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF
 build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_INSTALL_TESTS=OFF
-# Vendored mode with the stb backend pulls in no third-party code, and keeps the installed
-# config from asking for libpng.
-build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_BACKEND_STB=ON \
-  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+# PNG and JPEG through the stb backend, which pulls in no third-party code and keeps the
+# installed config from asking for libpng. The browser's SDL_image also reads WebP, through
+# Debian's libwebp built here (decoding only, no threads); its installed config then finds
+# libwebp.a in the same prefix.
+if [[ $target == wasm ]]; then
+  build libwebp libwebp -DWEBP_USE_THREAD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF -DWEBP_BUILD_CWEBP=OFF \
+    -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF \
+    -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_WEBP_JS=OFF
+  build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_WEBP_SHARED=OFF
+  # Its installed config asks for libjpeg and libpng whenever it is not vendored, though the stb
+  # backend needs neither: only WebP is looked for.
+  sed -i -e 's/^if(SDL2IMAGE_JPG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_JPG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+    -e 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+    "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+else
+  build sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_BACKEND_STB=ON \
+    -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF
+fi
 build sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
 build sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \

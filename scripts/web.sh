@@ -50,7 +50,8 @@ if ! [[ $port =~ ^[0-9]+$ ]] || ((port < 1 || port > 65535)); then
 fi
 
 # What the browser build needs beyond the native build's packages: emscripten, node (emcc runs
-# on it), python (emcc, and the server) and pngquant (smaller pictures in the download).
+# on it), python (emcc, and the server), and for a smaller download pngquant and webp (the
+# pictures), fonttools (the fonts' subsets) and brotli (the compressed copies).
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 # Another install running beside this one (apt, unattended upgrades) holds the package
@@ -61,6 +62,9 @@ dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q 'install ok instal
 command -v node >/dev/null || missing+=(nodejs)
 command -v python3 >/dev/null || missing+=(python3)
 command -v pngquant >/dev/null || missing+=(pngquant)
+command -v cwebp >/dev/null || missing+=(webp)
+command -v pyftsubset >/dev/null || missing+=(fonttools)
+command -v brotli >/dev/null || missing+=(brotli)
 if ((${#missing[@]})); then
   echo "Installing missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
@@ -77,6 +81,13 @@ else
 fi
 
 prefix="$(scripts/deps.sh wasm)"
+# A build folder configured against another cache (older libraries) keeps their paths in its
+# CMake cache: it is configured afresh.
+if [[ -f "$out/CMakeCache.txt" ]] && grep -q '^SDL2_image_DIR:PATH=' "$out/CMakeCache.txt" &&
+  ! grep -q "^SDL2_image_DIR:PATH=$prefix/" "$out/CMakeCache.txt"; then
+  echo "scripts/web.sh: $out was configured against other libraries; configuring it afresh"
+  rm -f "$out/CMakeCache.txt"
+fi
 # emcc's optimising passes load acorn and terser from Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$prefix" \
@@ -85,5 +96,7 @@ cmake --build "$out" -j "$jobs"
 
 if ((serve)); then
   echo "The game is at http://127.0.0.1:$port/ (Ctrl-C stops the server)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$out/site" "$port"
+  # The compressed copies go out with their Content-Encoding (web/serve.py; the README says
+  # what another host must send).
+  exec python3 web/serve.py --port "$port" "$out/site"
 fi

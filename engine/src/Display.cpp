@@ -3,27 +3,56 @@
 #include "engine/Console.hpp"
 #include "engine/Files.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace engine {
 
-std::optional<ImageSize> readPngSize(const std::filesystem::path& file) {
+std::optional<ImageSize> readImageSize(const std::filesystem::path& file) {
     // Only the header is read, and only from a regular file: a FIFO in an image's place would
     // block the game.
-    const files::ReadResult head = files::readRegularFileHead(file, 24, kMaxImageFileBytes);
-    std::array<unsigned char, 24> h{};
-    if (head.status != files::ReadStatus::Ok || head.bytes.size() < h.size()) return std::nullopt;
+    constexpr size_t kHead = 30;
+    const files::ReadResult head = files::readRegularFileHead(file, kHead, kMaxImageFileBytes);
+    std::array<unsigned char, kHead> h{};
+    if (head.status != files::ReadStatus::Ok || head.bytes.size() < 24) return std::nullopt;
     std::copy(head.bytes.begin(), head.bytes.end(), h.begin());
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (int i = 0; i < 8; ++i)
-        if (h[static_cast<size_t>(i)] != sig[i]) return std::nullopt;
-    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return std::nullopt;
-    auto be32 = [&](size_t o) {
-        return static_cast<int>((static_cast<unsigned>(h[o]) << 24) |
-                                (static_cast<unsigned>(h[o + 1]) << 16) |
-                                (static_cast<unsigned>(h[o + 2]) << 8) | static_cast<unsigned>(h[o + 3]));
+    const size_t got = head.bytes.size();
+    auto is = [&](size_t o, const char* tag) {
+        for (size_t i = 0; tag[i]; ++i)
+            if (o + i >= got || h[o + i] != static_cast<unsigned char>(tag[i])) return false;
+        return true;
     };
-    ImageSize s{be32(16), be32(20)};
+    auto le = [&](size_t o, int bytes) {
+        unsigned v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | h[o + static_cast<size_t>(i)];
+        return v;
+    };
+    ImageSize s{0, 0};
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::equal(sig, sig + 8, h.begin())) {
+        if (!is(12, "IHDR")) return std::nullopt;
+        auto be32 = [&](size_t o) {
+            return static_cast<int>((static_cast<unsigned>(h[o]) << 24) |
+                                    (static_cast<unsigned>(h[o + 1]) << 16) |
+                                    (static_cast<unsigned>(h[o + 2]) << 8) | static_cast<unsigned>(h[o + 3]));
+        };
+        s = {be32(16), be32(20)};
+    } else if (is(0, "RIFF") && is(8, "WEBP") && got == kHead) {
+        // WebP: the size is in the first chunk, in one of three layouts.
+        if (is(12, "VP8L") && h[20] == 0x2f) { // lossless: 14-bit width and height, less one
+            const unsigned bits = le(21, 4);
+            s = {static_cast<int>((bits & 0x3fff) + 1), static_cast<int>(((bits >> 14) & 0x3fff) + 1)};
+        } else if (is(12, "VP8X")) { // extended: 24-bit canvas width and height, less one
+            s = {static_cast<int>(le(24, 3) + 1), static_cast<int>(le(27, 3) + 1)};
+        } else if (is(12, "VP8 ") && h[23] == 0x9d && h[24] == 0x01 && h[25] == 0x2a) { // lossy key frame
+            s = {static_cast<int>(le(26, 2) & 0x3fff), static_cast<int>(le(28, 2) & 0x3fff)};
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
     if (s.width <= 0 || s.height <= 0) return std::nullopt;
     return s;
 }
@@ -31,7 +60,7 @@ std::optional<ImageSize> readPngSize(const std::filesystem::path& file) {
 std::optional<ImageSize> Display::imageSize(const std::string& file) {
     auto it = sizes_.find(file);
     if (it != sizes_.end()) return it->second;
-    std::optional<ImageSize> s = readPngSize(resolve(file));
+    std::optional<ImageSize> s = readImageSize(resolve(file));
     if (!s) {
         console::print("IMAGE NOT FOUND: " + file + " (drawn as a placeholder)");
     } else if (s->width > kMaxImageSide || s->height > kMaxImageSide) {

@@ -12,6 +12,7 @@ Runtime::Runtime(RuntimeConfig cfg)
       audio_(cfg.audio ? std::move(cfg.audio) : std::make_unique<RecordingAudio>(/*keepRecord=*/false)),
       physics_(bus_) {
     stage_->name = "stage";
+    scenes_.resourcesReady = [this](const std::string& name) { return platform_.sceneResourcesReady(name); };
     scenes_.onLeave = [this](const std::vector<std::string>& tags) {
         dropSceneHolds();
         // A world the suspension paused now stays paused on account of the change.

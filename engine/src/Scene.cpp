@@ -40,6 +40,8 @@ void SceneManager::advance(double dtMs) {
         return; // a change asked for while finishing waits for the next frame
     }
     if (pending_) {
+        waiting_ = resourcesReady && !resourcesReady(pending_->name);
+        if (waiting_) return;
         Request r = std::move(*pending_);
         pending_.reset();
         start(std::move(r));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -103,4 +107,59 @@ TEST(DisplayFactory, ImageSizesComeFromThePngHeader) {
     EXPECT_EQ(missing->width(), Display::kPlaceholderSize);
     auto sized = d.newImageRect(nullptr, "nope.png", 50, 20);
     EXPECT_EQ(sized->width(), 50);
+}
+
+// The browser's pictures are WebP under their PNG names: each of WebP's three first-chunk
+// layouts gives the size; a broken or foreign header gives none.
+TEST(DisplayFactory, ImageSizesComeFromAWebpHeader) {
+    const auto dir = std::filesystem::temp_directory_path() / "pea_display_webp_test";
+    std::filesystem::create_directories(dir);
+    using Bytes = std::vector<unsigned char>;
+    auto riff = [](const char* fourcc, Bytes chunk) {
+        Bytes b = {'R', 'I', 'F', 'F', 0x40, 0, 0, 0, 'W', 'E', 'B', 'P'};
+        b.insert(b.end(), fourcc, fourcc + 4);
+        b.insert(b.end(), {0x20, 0, 0, 0}); // the chunk's size
+        b.insert(b.end(), chunk.begin(), chunk.end());
+        b.resize(40, 0);
+        return b;
+    };
+    // Lossless: a signature byte, then 14 bits of width - 1 and 14 of height - 1 (300 x 200).
+    const unsigned bits = (300 - 1) | ((200 - 1) << 14);
+    const Bytes lossless =
+        riff("VP8L", {0x2f, static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                      static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)});
+    // Extended (alpha): flags, reserved, then 24 bits each of width - 1 and height - 1 (768 x 1136).
+    const Bytes extended = riff("VP8X", {0x10, 0, 0, 0, 0xff, 0x02, 0x00, 0x6f, 0x04, 0x00});
+    // Lossy key frame: the frame tag, the start code, then 16-bit width and height (520 x 521).
+    const Bytes lossy = riff("VP8 ", {0, 0, 0, 0x9d, 0x01, 0x2a, 0x08, 0x02, 0x09, 0x02});
+    Bytes badStart = lossy;
+    badStart[23] = 0;
+    Bytes notWebp = lossless;
+    notWebp[8] = 'X';
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int w, h; // 0: no size
+    };
+    const Case cases[] = {{"lossless", lossless, 300, 200},
+                          {"extended", extended, 768, 1136},
+                          {"lossy", lossy, 520, 521},
+                          {"lossy without its start code", badStart, 0, 0},
+                          {"a RIFF file of another kind", notWebp, 0, 0},
+                          {"truncated", Bytes(lossless.begin(), lossless.begin() + 22), 0, 0}};
+    for (const Case& c : cases) {
+        const auto file = dir / (std::string(c.name) + ".png");
+        std::FILE* f = std::fopen(file.string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        const auto size = readImageSize(file);
+        if (c.w == 0) {
+            EXPECT_FALSE(size.has_value()) << c.name;
+        } else {
+            ASSERT_TRUE(size.has_value()) << c.name;
+            EXPECT_EQ(size->width, c.w) << c.name;
+            EXPECT_EQ(size->height, c.h) << c.name;
+        }
+    }
 }

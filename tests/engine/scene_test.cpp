@@ -69,6 +69,43 @@ TEST(Scenes, MomentsInOrderWithParamsAndRecycling) {
     EXPECT_EQ(rt->scenes().currentScene()->view->x, 0);
 }
 
+// Where a scene's resources arrive after start-up (the browser's packages), a change to it
+// waits, the current scene going on and the wait told, until the platform has them; the
+// latest change asked for meanwhile is the one carried out.
+TEST(Scenes, AChangeWaitsForTheScenesResources) {
+    journal.clear();
+    auto rt = testing_support::makeRuntime();
+    registerProbes(rt->scenes());
+    bool bIn = false;
+    rt->platform().setSceneResourcesCheck(
+        [&](const std::string& name) { return (name != "b" || bIn) && name != "c"; });
+    rt->scenes().gotoScene("a");
+    rt->frame();
+    journal.clear();
+    rt->scenes().gotoScene("b", Effect::Fade, {{"level", 2}});
+    for (int i = 0; i < 10; ++i)
+        rt->frame();
+    EXPECT_EQ(rt->scenes().currentSceneName(), "a");
+    EXPECT_TRUE(rt->scenes().waitingForResources());
+    EXPECT_TRUE(journal.empty());
+    bIn = true;
+    rt->frame();
+    EXPECT_FALSE(rt->scenes().waitingForResources());
+    EXPECT_EQ(rt->scenes().currentSceneName(), "b");
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.create:2"}));
+
+    // A later change to a scene that is in goes at once, the waiting one dropped.
+    rt->scenes().registerScene("c", [] { return std::make_unique<Probe>("c"); });
+    rt->advance(SceneManager::kDefaultEffectTime + 100);
+    rt->scenes().gotoScene("c");
+    rt->frame();
+    EXPECT_TRUE(rt->scenes().waitingForResources());
+    rt->scenes().gotoScene("a");
+    rt->frame();
+    EXPECT_FALSE(rt->scenes().waitingForResources());
+    EXPECT_EQ(rt->scenes().currentSceneName(), "a");
+}
+
 TEST(Scenes, UnknownSceneStaysAndTouchesWaitForTheTransition) {
     journal.clear();
     auto rt = testing_support::makeRuntime();

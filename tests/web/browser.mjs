@@ -1,5 +1,7 @@
 // The browser build in a real Chromium (Debian's, headless), driven by playwright-core:
 //
+//  0. served only the first package, the menu comes up whole and Play waits, the bar shown,
+//     until the games' package is served; then the map and a game play;
 //  1. a recorded bot turn, played from the page's address (?input=) on the page's own loop,
 //     ends on the same display tree as the native replay, and leaves the same player record in
 //     the browser's storage; after a reload the record is still there;
@@ -8,10 +10,11 @@
 //  3. a phone-sized page shows the design at one scale (its menu as the native picture scaled
 //     alike, so round things stay round), the scene's backdrop above and below it; a hidden page
 //     suspends the sound's AudioContext and holds the game, and both run again when it is shown;
-//  4. with the server stopped, the page still starts the game (the service worker's copy).
+//  4. with the server stopped, the page still starts the game (the service worker's copy);
+//  5. (with --second) a second build served over the cached one starts whole.
 //
 //   node browser.mjs --page DIR --input FILE --seed N --frames N --dump FILE --record FILE
-//                    --menu PNG [--shots DIR] [--figures FILE]
+//                    --menu PNG --server web/serve.py [--second SITE] [--shots DIR] [--figures FILE]
 import {chromium} from 'playwright-core';
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -35,10 +38,11 @@ const served = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-web-served-'));
 for (const f of fs.readdirSync(opts.page)) fs.symlinkSync(path.resolve(opts.page, f), path.join(served, f));
 fs.copyFileSync(opts.input, path.join(served, 'test-input.txt'));
 
-function startServer(port = 0) {
+// The project's server (web/serve.py): the compressed copies with their Content-Encoding.
+function startServer(port = 0, dir = served) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', served,
-                                     String(port)], {stdio: ['ignore', 'pipe', 'pipe']});
+    const server = spawn('python3', ['-u', opts.server, '--port', String(port), dir],
+                         {stdio: ['ignore', 'pipe', 'pipe']});
     server.stdout.on('data', (d) => {
       const m = /port (\d+)/.exec(String(d));
       if (m) resolve({server, port: Number(m[1])});
@@ -224,12 +228,15 @@ const hands = {
 };
 
 // Menu, map, token, a flick of the wheel, a game: as a player does it.
-async function playIntoGame(kind, shots) {
+async function playIntoGame(kind, shots, fromMap = false) {
   const hand = hands[kind];
-  let s = await waitFor('the menu', settled('scene_menu'));
-  if (shots) await page.screenshot({path: path.join(shots, 'web_menu.png')});
-  await hand.tap(await toPage(...Object.values(centre(named(s, 'button_play')))));
-  s = await waitFor('the map', (t) => settled('scene_map')(t) && image(t, kTokenImage));
+  let s;
+  if (!fromMap) {
+    s = await waitFor('the menu', settled('scene_menu'));
+    if (shots) await page.screenshot({path: path.join(shots, 'web_menu.png')});
+    await hand.tap(await toPage(...Object.values(centre(named(s, 'button_play')))));
+  }
+  s = await waitFor('the map', (t) => settled('scene_map')(t) && image(t, kTokenImage), 60000);
   // The token takes its tap once the map is shown (after its transition): tapped until the
   // wheel opens, as a player would.
   const wheelOpen = (t) => sceneIs('scene_map')(t) && named(t, 'wheelOverlay') && named(t, 'wheelOverlay').isVisible;
@@ -277,7 +284,58 @@ async function playIntoGame(kind, shots) {
 let {server, port} = await startServer();
 const base = `http://127.0.0.1:${port}/`;
 const figures = {};
+const linesSince = (n, text) => consoleLines.slice(n).filter((l) => l.includes(text));
 try {
+  // 0. A server that has only the first package: the menu comes up whole; Play waits, with the
+  //    loading bar over the menu, until the games' package is served, then the map and a game
+  //    play. Its own server (another origin), so no service worker of the tests below serves it.
+  {
+    const firstOnly = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-web-first-'));
+    const later = [];
+    for (const f of fs.readdirSync(opts.page)) {
+      const link = () => fs.symlinkSync(path.resolve(opts.page, f), path.join(firstOnly, f));
+      if (/^resources-(?!menu\.)/.test(f)) later.push(link); else link();
+    }
+    const own = await startServer(0, firstOnly);
+    try {
+      const from = consoleLines.length;
+      await page.goto(`http://127.0.0.1:${own.port}/?seed=${opts.seed}`);
+      let menu = await waitFor('the menu from the first package alone', settled('scene_menu'));
+      await waitFor('a fetch of the games\' package to fail', () => linesSince(from, 'PACKAGE NOT FETCHED').length > 0);
+      // The gallery opens from the menu: its pictures are in the first package too.
+      await hands.touch.tap(await toPage(...Object.values(centre(named(menu, 'button_gallery')))));
+      await sleep(1500);
+      if (opts.shots) await page.screenshot({path: path.join(opts.shots, 'web_gallery_first_package.png')});
+      const open = await waitFor('the gallery', (t) => named(t, 'gallery') && named(t, 'close'), 10000);
+      await hands.touch.tap(await toPage(...Object.values(centre(named(open, 'close')))));
+      menu = await waitFor('the menu again', (t) => settled('scene_menu')(t) && !named(t, 'gallery'), 10000);
+      check(linesSince(from, 'NOT FOUND').length === 0,
+            `the menu and the gallery need nothing from the games' package (${
+                linesSince(from, 'NOT FOUND').join('; ') || 'no missing file'})`);
+      await hands.touch.tap(await toPage(...Object.values(centre(named(menu, 'button_play')))));
+      await sleep(1500);
+      const held = await scene();
+      const bar = await page.evaluate(() => {
+        const l = document.getElementById('loading');
+        return {shown: getComputedStyle(l).display !== 'none', text: document.getElementById('status').textContent};
+      });
+      if (opts.shots) await page.screenshot({path: path.join(opts.shots, 'web_waiting.png')});
+      check(sceneIs('scene_menu')(held) && bar.shown,
+            `Play waits on the menu for the games' package, the bar shown (${held.scene}, "${bar.text}")`);
+      later.forEach((link) => link());
+      const game = await playIntoGame('touch', null, true);
+      await sleep(1500);
+      const playing = await scene();
+      check(playing.scene === game && linesSince(from, 'NOT FOUND').length === 0 &&
+                linesSince(from, 'SOUND NOT IN YET').length === 0,
+            `once the package is served the map and a game play, with every picture and sound (${game}${
+                linesSince(from, 'NOT FOUND').concat(linesSince(from, 'NOT IN YET')).join('; ')})`);
+    } finally {
+      own.server.kill();
+      fs.rmSync(firstOnly, {recursive: true, force: true});
+    }
+  }
+
   // 1. The bot's turn on the page's own loop, then a reload.
   const started = Date.now();
   await page.goto(`${base}?seed=${opts.seed}&input=test-input.txt&frames=${opts.frames}`);
@@ -393,6 +451,47 @@ try {
   await page.goto(base);
   const offline = await waitFor('the menu without a server', sceneIs('scene_menu')).then(() => true, () => false);
   check(noServer && offline, 'with the server stopped the page still starts the game');
+
+  // 4. A second build served where the first was cached: the page starts with the new
+  //    program and the new resources together, then keeps the new build for offline play.
+  if (opts.second) {
+    const buildOf = (dir) => {
+      const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+      return JSON.parse(/var build = (\{.*\});/.exec(html)[1]);
+    };
+    const a = buildOf(opts.page), b = buildOf(opts.second);
+    for (const f of fs.readdirSync(served)) if (f !== 'test-input.txt') fs.rmSync(path.join(served, f));
+    for (const f of fs.readdirSync(opts.second)) fs.symlinkSync(path.resolve(opts.second, f), path.join(served, f));
+    ({server} = await startServer(port));
+    await page.goto(base);
+    await waitFor('the menu of the second build', settled('scene_menu'));
+    const loaded = await page.evaluate(() => ({
+      build: window.peaBuild.id,
+      fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)),
+      marker: Module.FS.analyzePath('/resources/second-build.txt').exists,
+    }));
+    const names = (x) => [x.program, x.wasm, ...x.packages.map((p) => p.data), ...x.packages.map((p) => p.loader)];
+    const fromA = loaded.fetched.filter((f) => names(a).includes(f) && !names(b).includes(f));
+    check(loaded.build === b.id && loaded.marker && fromA.length === 0 &&
+              [b.program, b.wasm, b.packages[0].data].every((f) => loaded.fetched.includes(f)),
+          `a second build over a cached one starts with its own program and resources (build ${loaded.build}, ${
+              fromA.length ? 'old files: ' + fromA.join(' ') : 'no file of the first build'})`);
+    // Its worker takes over with its own cache alone, and plays offline from it.
+    const cachesNow = async () => page.evaluate(() => caches.keys());
+    let names2 = [];
+    for (let i = 0; i < 100; ++i, await sleep(100)) {
+      names2 = await cachesNow();
+      if (names2.length === 1 && names2[0].endsWith(b.id)) break;
+    }
+    check(names2.length === 1 && names2[0].endsWith(b.id), `the first build's cache is replaced whole (${names2.join(', ')})`);
+    server.kill();
+    await new Promise((r) => server.on('exit', r));
+    server = null;
+    await page.goto(base);
+    await waitFor('the second build without a server', settled('scene_menu'));
+    const offlineBuild = await page.evaluate(() => window.peaBuild.id);
+    check(offlineBuild === b.id, `offline, the page starts the second build (${offlineBuild})`);
+  }
 } catch (e) {
   check(false, e.message);
   if (opts.shots) await page.screenshot({path: path.join(opts.shots, 'web_failure.png')}).catch(() => {});

@@ -8,21 +8,23 @@ cd "$(dirname "$0")/../.."
 native="$1"
 web="$2"
 shots="${3:-}"
-echo "download (bytes, raw and gzip -9):"
+echo "download (bytes: raw, and as served: the brotli copy where there is one):"
 total=0
-gz=0
-for f in prize-egg-arcade.wasm prize-egg-arcade.js resources.data resources.js index.html sw.js \
-  manifest.webmanifest icons/icon-192.png icons/icon-512.png; do
-  r=$(stat -c %s "$web/site/$f")
-  g=$(gzip -9c "$web/site/$f" | wc -c)
-  printf '  %-24s %10d %10d\n' "$f" "$r" "$g"
+served=0
+for f in "$web"/site/index.html "$web"/site/sw.js "$web"/site/manifest.webmanifest "$web"/site/prize-egg-arcade.*.js \
+  "$web"/site/prize-egg-arcade.*.wasm "$web"/site/resources-*.data "$web"/site/resources-*.js "$web"/site/icons/*.png; do
+  r=$(stat -c %s "$f")
+  s=$r
+  [[ -f $f.br ]] && s=$(stat -c %s "$f.br")
+  printf '  %-40s %10d %10d\n' "${f#"$web"/site/}" "$r" "$s"
   total=$((total + r))
-  gz=$((gz + g))
+  served=$((served + s))
 done
-printf '  %-24s %10d %10d\n' total "$total" "$gz"
+printf '  %-40s %10d %10d\n' total "$total" "$served"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 # Seed 23's first turn is a pinball game.
 "$native/bin/pea-bot" --turns 1 --seed 23 --record "$scratch/turn.txt" >/dev/null
 cp tests/web/figures.mjs "$web/playwright/figures.mjs"
-node "$web/playwright/figures.mjs" --page "$web/site" --input "$scratch/turn.txt" --seed 23 ${shots:+--shots "$shots"}
+node "$web/playwright/figures.mjs" --page "$web/site" --server "$(pwd)/web/serve.py" \
+  --floor "$web/floor" --input "$scratch/turn.txt" --seed 23 ${shots:+--shots "$shots"}

@@ -5,6 +5,7 @@
 #  - replay.sh: a bot run replayed in node gives the native tree and record;
 #  - browser.mjs: the page in Debian's Chromium (headless, playwright-core from npm), played by
 #    a recorded turn, by touch and by mouse, reloaded, and started again without a server;
+#    served the first package alone, and a second build over the first's cache;
 #  - storage.mjs: the page's storage refusing a write, two tabs on one store, site data cleared;
 #  - ads.mjs: the web's ads (?ads=web) against a local stand-in for the AdSense script, the
 #    script blocked, and the simulated networks without a publisher id.
@@ -61,7 +62,29 @@ mkdir -p "$scratch/data"
 mkdir -p "$scratch/menu-data"
 "$native/bin/prize-egg-arcade" --headless --frames 90 --data-dir "$scratch/menu-data" \
   --screenshot "$scratch/menu.png" >/dev/null
-node "$pw/browser.mjs" --page "$web/site" --input "$scratch/turn.txt" --seed "$seed" --frames "$frames" \
+# A second build for the page to meet over the first one's cache: the same code under other
+# bytes (a custom section appended to the program) and a first package with one more file,
+# written into a page folder by the build's own step (web/site.cmake).
+second="$scratch/second"
+mkdir -p "$second/out" "$second/site" "$second/menu"
+cp -r "$web/web/packed/menu/." "$second/menu/"
+echo "the second build" >"$second/menu/second-build.txt"
+packager="$(command -v file_packager || ls /usr/share/emscripten/tools/file_packager{,.py} 2>/dev/null | head -1)"
+(cd "$second/out" && "$packager" resources-menu.data --preload "$second/menu@/resources" \
+  --js-output=resources-menu.js --no-node >/dev/null 2>&1)
+cp "$web/web-out/prize-egg-arcade.js" "$web/web-out"/resources-games.* "$second/out/"
+python3 - "$web/web-out/prize-egg-arcade.wasm" "$second/out/prize-egg-arcade.wasm" <<'PY'
+import sys
+name = b"second-build"
+body = bytes([len(name)]) + name + b"B" * 16  # a custom section: its name, then its payload
+data = open(sys.argv[1], "rb").read() + b"\x00" + bytes([len(body)]) + body
+open(sys.argv[2], "wb").write(data)
+PY
+cp -r "$web/site/icons" "$second/site/"
+cmake -DSOURCE=web -DOUT="$second/out" -DWEB_DIR="$second/site" -DPACKAGES="menu;games" \
+  -DBROTLI="$(command -v brotli)" -DGZIP="$(command -v gzip)" -P web/site.cmake
+
+node "$pw/browser.mjs" --page "$web/site" --server "$(pwd)/web/serve.py" --second "$second/site" --input "$scratch/turn.txt" --seed "$seed" --frames "$frames" \
   --dump "$scratch/turn.json" --record "$scratch/data/userShopData.json" --menu "$scratch/menu.png" \
   ${PEA_WEB_SHOTS:+--shots "$PEA_WEB_SHOTS"} \
   ${PEA_WEB_FIGURES:+--figures "$PEA_WEB_FIGURES"}

@@ -16,8 +16,9 @@ struct ImageSize {
     int width = 0, height = 0;
 };
 
-// Reads the pixel size from a PNG file's header; nothing for a missing or non-PNG file.
-std::optional<ImageSize> readPngSize(const std::filesystem::path& file);
+// Reads the pixel size from a PNG or WebP file's header (the browser build's pictures are WebP
+// under their PNG names); nothing for a missing file or another format.
+std::optional<ImageSize> readImageSize(const std::filesystem::path& file);
 
 // The largest side of an image that is loaded: beyond it a picture would take gigabytes (a
 // header may claim anything), so it is drawn as the placeholder instead.

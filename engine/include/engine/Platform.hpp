@@ -40,6 +40,14 @@ public:
     }
     void setDocumentsWrittenHook(std::function<void()> hook) { documentsWritten_ = std::move(hook); }
 
+    // Whether the resources a scene shows are in. Where they arrive after start-up (the
+    // browser fetches them in packages behind the first screen, as a phone's store may deliver
+    // asset packs), the hook tells; elsewhere every resource is on disk and this is true.
+    bool sceneResourcesReady(const std::string& scene) const { return !sceneReady_ || sceneReady_(scene); }
+    void setSceneResourcesCheck(std::function<bool(const std::string&)> ready) {
+        sceneReady_ = std::move(ready);
+    }
+
     // One copy of the game per documents folder. claimDocuments() asks whether this copy has
     // it to itself: through the lock file given (slot 0, held for the run) on the desktop, by
     // the hook where the platform keeps that itself (the page's lock in the browser).
@@ -87,6 +95,7 @@ private:
     files::FileLock instanceLock_;
     std::function<Offered(const std::string&, const std::string&)> offer_;
     std::function<void(const std::string&, std::function<void(files::ReadResult)>)> pick_;
+    std::function<bool(const std::string&)> sceneReady_;
     std::vector<std::string> opened_;
 };
 

@@ -60,6 +60,10 @@ public:
     const std::string& currentSceneName() const { return currentName_; }
     Scene* currentScene() const { return current_.get(); }
     bool inTransition() const { return transition_.has_value(); }
+    // A change asked for waits, with the current scene going on, while this says the scene's
+    // resources are not in yet; waitingForResources() tells whether one is waiting now.
+    std::function<bool(const std::string& name)> resourcesReady;
+    bool waitingForResources() const { return waiting_; }
 
     bool recycleOnSceneChange = true;
 
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<Scene> current_, previous_;
     std::string currentName_;
     std::optional<Request> pending_;
+    bool waiting_ = false;
     std::optional<Transition> transition_;
     std::weak_ptr<Group> topLayer_;
 };

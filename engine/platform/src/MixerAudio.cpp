@@ -99,6 +99,19 @@ void MixerAudio::decodeLoop() {
 }
 
 Mix_Chunk* MixerAudio::samples(Sound& s) {
+    if (s.late) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(s.file, ec)) {
+            if (!s.reported)
+                console::print("SOUND NOT IN YET: " + files::utf8(s.file) + " (silent until it arrives)");
+            s.reported = true;
+            return nullptr;
+        }
+        s.late = false;
+        s.reported = false;
+        s.chunk.reset(decodeSound(s.file));
+        s.decoded = true;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     // Still waiting its turn: decoded here at once rather than after the sounds before it.
     if (auto it = std::find(queue_.begin(), queue_.end(), &s); it != queue_.end()) {
@@ -127,10 +140,13 @@ SoundId MixerAudio::load(const std::string& path) {
     // Failures are the caller's to report: 0 says the sound is not there (a link loop or a name
     // too long included).
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return 0;
+    const bool there = std::filesystem::is_regular_file(file, ec);
+    if (!there && !lateFiles) return 0;
     auto sound = std::make_unique<Sound>();
     sound->file = file;
-    if (open_) {
+    if (!there) {
+        sound->late = true;
+    } else if (open_) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(sound.get());

@@ -49,6 +49,11 @@ public:
 
     bool silent() const { return !open_; }
 
+    // Where resources arrive after start-up (the browser's packages behind the first screen),
+    // a file that is not there yet at load() still gets its sound; each play looks for the
+    // file again until it is there, and plays nothing meanwhile (one console line).
+    bool lateFiles = false;
+
     SoundId load(const std::string& path) override;
     bool play(int channel, SoundId sound, int loops) override;
     bool isChannelActive(int channel) const override;
@@ -68,6 +73,7 @@ private:
         std::filesystem::path file;
         Chunk chunk; // nullptr when silent, or when the file could not be decoded
         bool decoded = false, reported = false;
+        bool late = false; // not there at load(): looked for again on each play
     };
     static bool validChannel(int c) { return c >= 1 && c <= kChannels; }
     // The sound's samples, once decoded (waits for the decoding thread).
