@@ -1,12 +1,16 @@
 // prize-egg-arcade: the game's executable. Windowed by default; --headless draws into an
 // offscreen 768 x 1136 target instead, for scripts, tests and tools.
 
+#include "adWaterfall/adsense.hpp"
+#include "adWaterfall/webAccount.hpp"
+#include "config/buildSettings.hpp"
 #include "config/config.hpp"
 #include "config/runtimeSettings.hpp"
 #include "desktopAds.hpp"
 #include "engine/Console.hpp"
 #include "engine/Files.hpp"
 #include "engine/Runtime.hpp"
+#include "engine/platform/BrowserAdPage.hpp"
 #include "engine/platform/FontLibrary.hpp"
 #include "engine/platform/InputMapper.hpp"
 #include "engine/platform/InputRecorder.hpp"
@@ -63,6 +67,9 @@ struct Options {
     bool stretch = false;
     bool reportFirstFrame = false;
     engine::SimulatedAdMode ads = engine::SimulatedAdMode::On;
+    bool adsGiven = false;
+    bool webAds = false; // the browser's Ad Placement API (--ads web)
+    std::optional<std::string> adClient, adBanner;
 };
 
 // The name the desktop knows the game by: the desktop entry, the icons and the window's class.
@@ -206,9 +213,38 @@ int parse(int argc, char** argv, Options& o) {
         "--report-first-frame", o.reportFirstFrame,
         "print FIRST FRAME SHOWN the moment the window first shows a\nframe (for start-up measurements)");
     app.add_flag("--trace-input", o.traceInput, "print every touch as it reaches the game (INPUT phase x y)");
-    cli::addParsed(app, "--ads", o.ads, engine::parseSimulatedAdMode, "on, off, fail-first or fail-all",
-                   "the simulated ad networks: on (default), off, fail-first (the\n"
-                   "first network's loads fail), fail-all");
+#if defined(__EMSCRIPTEN__)
+    cli::addParsed(
+        app, "--ads", o.ads,
+        [&o](const std::string& v) -> std::optional<engine::SimulatedAdMode> {
+            o.adsGiven = true;
+            o.webAds = v == "web";
+            return o.webAds ? std::optional(o.ads) : engine::parseSimulatedAdMode(v);
+        },
+        "on, off, fail-first, fail-all or web",
+        "the simulated ad networks: on (default), off, fail-first (the\n"
+        "first network's loads fail), fail-all; or web, the web's Ad\n"
+        "Placement API (the default when the build has an AdSense\npublisher id)");
+    const auto addId = [&app](const char* name, std::optional<std::string>& slot, const char* what) {
+        app.add_option_function<std::string>(
+               name, [&slot](const std::string& v) { slot = v; }, what)
+            ->type_name("ID");
+    };
+    addId("--ad-client", o.adClient,
+          "with --ads web and no publisher id in the build: the AdSense\npublisher id to test with "
+          "(ca-pub-...)");
+    addId("--ad-banner", o.adBanner, "likewise, the banner's display ad unit (its data-ad-slot)");
+#else
+    cli::addParsed(
+        app, "--ads", o.ads,
+        [&o](const std::string& v) {
+            o.adsGiven = true;
+            return engine::parseSimulatedAdMode(v);
+        },
+        "on, off, fail-first or fail-all",
+        "the simulated ad networks: on (default), off, fail-first (the\n"
+        "first network's loads fail), fail-all");
+#endif
     app.add_flag("--physics-debug", o.physicsDebug,
                  "outline every physics body over the scene (sensors in magenta)");
     app.add_flag("--quiet", o.quiet, "print no game messages (errors still go to standard error)");
@@ -252,6 +288,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* peaSceneDump() {
     static std::string text;
     text = pageRuntime ? platform::dumpScene(*pageRuntime).dump() : "null";
     return text.c_str();
+}
+
+// Whether the game stands still under a cover (an interstitial, a popup that holds it), for the
+// page and its tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int peaSuspended() {
+    return pageRuntime && pageRuntime->suspended() ? 1 : 0;
 }
 
 // The page's covers (a hidden page, an ad break): the game and its sound hold by the reason
@@ -416,8 +458,26 @@ int main(int argc, char** argv) {
             });
         }
 #endif
-        desktopAds::install(runtime, opt->ads);
-        game::startup(runtime);
+        game::StartupOptions startOptions;
+        const bool webAds =
+            !opt->headless &&
+            (opt->webAds ||
+             (!opt->adsGiven && game::webAccount::buildHasAccount(game::build::kAdSensePublisherId)));
+        if (webAds) {
+            // The browser's own ads: AdSense through the page, the only network of the waterfall.
+            const auto account =
+                game::webAccount::choose(game::build::kAdSensePublisherId, game::build::kAdSenseBannerSlot,
+                                         opt->adClient, opt->adBanner);
+            engine::WebAdOptions wo;
+            wo.test = account.test;
+            wo.bannerHeight = game::adPromo::kBannerHeight;
+            runtime.ads().clear();
+            runtime.ads().install(game::adsense::kNetwork, platform::makeBrowserAdNetwork(runtime, wo));
+            startOptions.waterfallOrder = game::webAccount::order(account);
+        } else {
+            desktopAds::install(runtime, opt->ads);
+        }
+        game::startup(runtime, startOptions);
         runtime.applicationStart();
 
         // Every touch, from the mouse, a script or keys, as it is queued.

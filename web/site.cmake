@@ -10,6 +10,8 @@
 file(READ ${SOURCE}/index.html page)
 file(READ ${SOURCE}/manifest.webmanifest manifest)
 file(WRITE ${WEB_DIR}/manifest.webmanifest "${manifest}")
+file(READ ${SOURCE}/ads.js ads)
+file(WRITE ${WEB_DIR}/ads.js "${ads}")
 
 # Older builds' digest-named files and their compressed copies.
 file(GLOB old ${WEB_DIR}/prize-egg-arcade.*.* ${WEB_DIR}/resources-*.*.*)
@@ -46,7 +48,7 @@ foreach(p ${PACKAGES})
   string(APPEND packages "{\"name\": \"${p}\", \"data\": \"${data}\", \"size\": ${data_size}, \"loader\": \"${loader}\"}")
 endforeach()
 
-string(SHA256 page_digest "${page}${manifest}")
+string(SHA256 page_digest "${page}${manifest}${ads}")
 set(icons icon-192.png icon-512.png maskable-192.png maskable-512.png)
 set(icon_digests "")
 set(icon_files "")
@@ -64,7 +66,7 @@ set(build_json
 string(REPLACE "@PEA_WEB_BUILD@" "${build_json}" page "${page}")
 file(WRITE ${WEB_DIR}/index.html "${page}")
 
-set(PEA_WEB_FILES "  './index.html',\n  './manifest.webmanifest',\n${icon_files}${cached}")
+set(PEA_WEB_FILES "  './index.html',\n  './manifest.webmanifest',\n  './ads.js',\n${icon_files}${cached}")
 configure_file(${SOURCE}/sw.js.in ${WEB_DIR}/sw.js @ONLY)
 
 # The compressed copies: kept only where they are smaller than the file itself.

@@ -1,6 +1,7 @@
 #include "adWaterfall/waterfall.hpp"
 
 #include "adWaterfall/admob.hpp"
+#include "adWaterfall/adsense.hpp"
 #include "adWaterfall/applovin.hpp"
 #include "engine/Console.hpp"
 #include "main/app.hpp"
@@ -28,6 +29,7 @@ struct State {
 AdAdapter* adapterFor(const std::string& adType) {
     if (adType == "applovin") return &applovin::adapter();
     if (adType == "admob") return &admob::adapter();
+    if (adType == "adsense") return &adsense::adapter();
     return nullptr;
 }
 

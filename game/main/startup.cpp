@@ -23,7 +23,7 @@ void onSystemEvent(const engine::Event& e) {
 
 } // namespace
 
-void startup(engine::Runtime& runtime) {
+void startup(engine::Runtime& runtime, const StartupOptions& options) {
     installRuntime(&runtime);
 
     // 1. The status bar stays hidden for the whole run.
@@ -51,10 +51,10 @@ void startup(engine::Runtime& runtime) {
     MORE_GAMES_LINK = build::kMoreGamesLink;
 
     // 6. The ad networks, in the order they are tried.
-    WATERFALL_ORDER = {
+    WATERFALL_ORDER = options.waterfallOrder.value_or(std::vector<WaterfallEntry>{
         {"applovin", build::kAppLovinSdkKey, ""},
         {"admob", build::kAdMobInterstitialId, build::kAdMobBannerId},
-    };
+    });
     waterfall::initialize();
 
     // 7. Sound and music play at every start.

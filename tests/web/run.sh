@@ -6,7 +6,9 @@
 #  - browser.mjs: the page in Debian's Chromium (headless, playwright-core from npm), played by
 #    a recorded turn, by touch and by mouse, reloaded, and started again without a server;
 #    served the first package alone, and a second build over the first's cache;
-#  - storage.mjs: the page's storage refusing a write, two tabs on one store, site data cleared.
+#  - storage.mjs: the page's storage refusing a write, two tabs on one store, site data cleared;
+#  - ads.mjs: the web's ads (?ads=web) against a local stand-in for the AdSense script, the
+#    script blocked, and the simulated networks without a publisher id.
 # Installs what is missing: chromium, and playwright-core into WEB_BUILD/playwright/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -43,7 +45,7 @@ if ! [[ -f "$pw/node_modules/playwright-core/package.json" ]] ||
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$pw" --no-audit --no-fund --loglevel=error \
     "playwright-core@$playwright_version"
 fi
-cp tests/web/browser.mjs tests/web/storage.mjs tests/web/screens.mjs "$pw/"
+cp tests/web/browser.mjs tests/web/screens.mjs tests/web/storage.mjs tests/web/ads.mjs "$pw/"
 
 # The turn the page plays: one bot turn (a game won, the level raised, prizes), and what the
 # native program makes of it.
@@ -90,3 +92,6 @@ node "$pw/browser.mjs" --page "$web/site" --server "$(pwd)/web/serve.py" --secon
 echo "== the page's storage in Chromium: a refused write, two tabs, site data cleared"
 node "$pw/storage.mjs" --page "$web/site" --input "$scratch/turn.txt" --seed "$seed" --frames "$frames" \
   --record "$scratch/data/userShopData.json"
+
+echo "== the web's ads in Chromium"
+node "$pw/ads.mjs" --page "$web/site" --stand-in tests/web/adsense-stand-in.js ${PEA_WEB_SHOTS:+--shots "$PEA_WEB_SHOTS"}

@@ -7,7 +7,7 @@
 // listener may call the network again freely. A phone build puts the SDK behind this
 // interface and hands its callbacks to the frame the same way (see docs/ads-on-phones.md).
 //
-// The runtime keeps the networks by name ("applovin", "admob"). A name with nothing
+// The runtime keeps the networks by name ("applovin", "admob", "adsense"). A name with nothing
 // installed is served by a network that never initialises and never reports: the game then
 // shows no ads and waits for nothing.
 
@@ -57,6 +57,9 @@ public:
     virtual void show(AdKind kind, BannerEdge edge = BannerEdge::Bottom) = 0;
     // Takes the banner off the screen (no report).
     virtual void hideBanner() = 0;
+    // Whether the game's sound is on, for networks that choose their ads by it (video ads
+    // with sound); the others ignore it.
+    virtual void setSoundOn(bool on) { (void)on; }
 };
 
 // The networks of one run, by name.
