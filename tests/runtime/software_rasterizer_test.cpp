@@ -11,7 +11,8 @@ TEST(SoftwareRasterizer, KnownByTheRendererStringsDriversReport) {
         bool software;
     } cases[] = {
         // Chromium's WebGL without a GPU (the unmasked renderer), and SwiftShader alone.
-        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         true},
         {"Google SwiftShader", true},
         // Mesa, alone and under ANGLE.
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},

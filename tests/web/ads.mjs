@@ -15,20 +15,13 @@
 //
 //   node ads.mjs --page DIR --stand-in FILE [--shots DIR]
 import {chromium} from 'playwright-core';
-import {spawn} from 'node:child_process';
+import {checks, chromiumArgs, chromiumBinary, find, options, sleep, startServer as serve} from './pageKit.mjs';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const opts = {};
-for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const chromiumBinary = process.env.PEA_CHROMIUM || '/usr/lib/chromium/chromium';
+const opts = options();
 const standIn = fs.readFileSync(opts['stand-in'], 'utf8');
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}`);
-  if (!ok) failures.push(what);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const {failures, check} = checks();
 const kDesign = {w: 768, h: 1136};
 const kStrip = 90; // the design's banner strip
 const kFailures = ['notReady', 'timeout', 'error', 'noAdPreloaded', 'frequencyCapped', 'ignored', 'other'];
@@ -36,22 +29,13 @@ const phone = {width: 390, height: 844};
 const desktop = {width: 1280, height: 800};
 
 function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', opts.page, '0'],
-                         {stdio: ['ignore', 'pipe', 'pipe']});
-    server.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({server, port: Number(m[1])});
-    });
-    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-  });
+  return serve(opts.page);
 }
 
 const browser = await chromium.launch({
   executablePath: chromiumBinary,
   headless: true,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
+  args: chromiumArgs,
 });
 let page, lines, adRequests;
 
@@ -87,15 +71,6 @@ async function until(what, test, timeoutMs = 30000) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);
   }
-}
-function find(node, test) {
-  if (!node) return null;
-  if (test(node)) return node;
-  for (const c of node.children || []) {
-    const hit = find(c, test);
-    if (hit) return hit;
-  }
-  return null;
 }
 const named = (s, name) => find(s.view, (n) => n.name === name);
 const settled = (name) => async () => {

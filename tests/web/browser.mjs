@@ -17,22 +17,15 @@
 //   node browser.mjs --page DIR --input FILE --seed N --frames N --dump FILE --record FILE
 //                    --menu PNG --server web/serve.py [--second SITE] [--shots DIR] [--figures FILE]
 import {chromium} from 'playwright-core';
-import {spawn} from 'node:child_process';
+import {checks, chromiumArgs, chromiumBinary, find, options, sleep, startServer as serve} from './pageKit.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {isDeepStrictEqual} from 'node:util';
 import zlib from 'node:zlib';
 
-const opts = {};
-for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const chromiumBinary = process.env.PEA_CHROMIUM || '/usr/lib/chromium/chromium';
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}`);
-  if (!ok) failures.push(what);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const opts = options();
+const {failures, check} = checks();
 
 // The page's folder as the server sees it: the build's files, and the test's input beside them.
 const served = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-web-served-'));
@@ -41,23 +34,14 @@ fs.copyFileSync(opts.input, path.join(served, 'test-input.txt'));
 
 // The project's server (web/serve.py): the compressed copies with their Content-Encoding.
 function startServer(port = 0, dir = served) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', opts.server, '--port', String(port), dir],
-                         {stdio: ['ignore', 'pipe', 'pipe']});
-    server.stdout.on('data', (d) => {
-      const m = /port (\d+)/.exec(String(d));
-      if (m) resolve({server, port: Number(m[1])});
-    });
-    server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-  });
+  return serve(dir, {script: opts.server, port});
 }
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-web-profile-'));
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: chromiumBinary,
   headless: true,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
+  args: chromiumArgs,
   viewport: {width: 390, height: 844},
   hasTouch: true,
   serviceWorkers: 'allow',
@@ -85,15 +69,6 @@ async function waitFor(what, test, timeoutMs = 30000) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what} (last scene: ${s && s.scene})`);
     await sleep(50);
   }
-}
-function find(node, test) {
-  if (!node) return null;
-  if (test(node)) return node;
-  for (const c of node.children || []) {
-    const hit = find(c, test);
-    if (hit) return hit;
-  }
-  return null;
 }
 const named = (s, name) => find(s.view, (n) => n.name === name);
 const image = (s, file) => find(s.view, (n) => n.file === file);

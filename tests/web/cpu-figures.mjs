@@ -12,15 +12,14 @@
 //    map with the wheel spinning, pinball played by a recorded turn (--pinball, a touch file
 //    that reaches pinball), and that game paused (its pause popup open).
 import {chromium} from 'playwright-core';
-import {execFileSync, spawn} from 'node:child_process';
+import {chromiumArgs, chromiumBinary, options, sleep, startServer} from './pageKit.mjs';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const opts = {seconds: '5', rounds: '3'};
-for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const opts = options({seconds: '5', rounds: '3'});
 const seconds = Number(opts.seconds), rounds = Number(opts.rounds);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const served = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-cpu-served-'));
 for (const f of fs.readdirSync(opts.page)) fs.symlinkSync(path.resolve(opts.page, f), path.join(served, f));
@@ -28,20 +27,14 @@ fs.symlinkSync(path.resolve(opts.floor), path.join(served, 'floor'));
 fs.copyFileSync(opts.pinball, path.join(served, 'pinball-input.txt'));
 // The map's wheel opened and flicked (design units, on the game clock).
 fs.writeFileSync(path.join(served, 'spin-input.txt'), '1000 tap 384 690\n3000 tap 300 985\n3700 drag 584 540 500 700 200\n');
-const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', served, '0'],
-                     {stdio: ['ignore', 'pipe', 'ignore']});
-const port = await new Promise((resolve) => server.stdout.on('data', (d) => {
-  const m = /port (\d+)/.exec(String(d));
-  if (m) resolve(Number(m[1]));
-}));
+const {server, port} = await startServer(served);
 const base = `http://127.0.0.1:${port}/`;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-cpu-profile-'));
 const context = await chromium.launchPersistentContext(profile, {
-  executablePath: process.env.PEA_CHROMIUM || '/usr/lib/chromium/chromium',
+  executablePath: chromiumBinary,
   headless: true,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
+  args: chromiumArgs,
   viewport: {width: 390, height: 844},
 });
 const tick = Number(execFileSync('getconf', ['CLK_TCK']).toString());

@@ -29,5 +29,5 @@ cp tests/web/figures.mjs "$web/playwright/figures.mjs"
 node "$web/playwright/figures.mjs" --page "$web/site" --server "$(pwd)/web/serve.py" \
   --floor "$web/floor" --input "$scratch/turn.txt" --seed 23 ${shots:+--shots "$shots"}
 echo "Chromium's CPU per second, beside the browser's floors (bench/web):"
-cp tests/web/cpu-figures.mjs "$web/playwright/cpu-figures.mjs"
+cp tests/web/pageKit.mjs tests/web/cpu-figures.mjs "$web/playwright/"
 node "$web/playwright/cpu-figures.mjs" --page "$web/site" --floor "$web/floor" --pinball "$scratch/turn.txt"

@@ -45,7 +45,7 @@ if ! [[ -f "$pw/node_modules/playwright-core/package.json" ]] ||
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$pw" --no-audit --no-fund --loglevel=error \
     "playwright-core@$playwright_version"
 fi
-cp tests/web/browser.mjs tests/web/screens.mjs tests/web/storage.mjs tests/web/ads.mjs "$pw/"
+cp tests/web/pageKit.mjs tests/web/browser.mjs tests/web/screens.mjs tests/web/storage.mjs tests/web/ads.mjs "$pw/"
 
 # The turn the page plays: one bot turn (a game won, the level raised, prizes), and what the
 # native program makes of it.

@@ -4,32 +4,18 @@
 //   node screens.mjs --page DIR --out DIR [--sizes 390x844@3,412x915@2.625,1280x800@1]
 // (beside playwright-core, as tests/web/run.sh installs it).
 import {chromium} from 'playwright-core';
-import {spawn} from 'node:child_process';
+import {chromiumArgs, chromiumBinary, find, options, sleep, startServer} from './pageKit.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const opts = {sizes: '390x844@3,412x915@2.625,1280x800@1'};
-for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const opts = options({sizes: '390x844@3,412x915@2.625,1280x800@1'});
 fs.mkdirSync(opts.out, {recursive: true});
 
-const server = await new Promise((resolve, reject) => {
-  const s = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', opts.page, '0'],
-                  {stdio: ['ignore', 'pipe', 'pipe']});
-  s.stdout.on('data', (d) => {
-    const m = /port (\d+)/.exec(String(d));
-    if (m) resolve({s, port: Number(m[1])});
-  });
-  s.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-});
+const server = await startServer(opts.page);
 const base = `http://127.0.0.1:${server.port}/`;
 const figures = [];
-const browser = await chromium.launch({executablePath: process.env.PEA_CHROMIUM || '/usr/lib/chromium/chromium',
-                                       headless: true,
-                                       args: ['--disable-gpu', '--disable-quic', '--no-first-run',
-                                              '--disable-background-networking', '--disable-component-update',
-                                              '--disable-sync']});
+const browser = await chromium.launch({executablePath: chromiumBinary, headless: true, args: chromiumArgs});
 try {
   for (const size of opts.sizes.split(',')) {
     const [, w, h, dpr] = /^(\d+)x(\d+)@([\d.]+)$/.exec(size).map(Number);
@@ -39,15 +25,6 @@ try {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     const scene = () => page.evaluate(() => (window.Module && Module.calledRun ? Module.peaScene() : null));
-    const find = (n, test) => {
-      if (!n) return null;
-      if (test(n)) return n;
-      for (const c of n.children || []) {
-        const hit = find(c, test);
-        if (hit) return hit;
-      }
-      return null;
-    };
     async function waitFor(test, ms = 30000) {
       const end = Date.now() + ms;
       for (;;) {
@@ -151,6 +128,6 @@ try {
   }
 } finally {
   await browser.close();
-  server.s.kill();
+  server.server.kill();
 }
 console.log(JSON.stringify(figures, null, 1));

@@ -11,33 +11,18 @@
 //   node storage.mjs --page DIR --input FILE --seed N --frames N --record FILE
 // (the recorded bot turn of run.sh, and the player record it leaves)
 import {chromium} from 'playwright-core';
-import {spawn} from 'node:child_process';
+import {checks, chromiumArgs, chromiumBinary, find, options, sleep, startServer} from './pageKit.mjs';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const opts = {};
-for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const chromiumBinary = process.env.PEA_CHROMIUM || '/usr/lib/chromium/chromium';
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'PASS' : 'FAIL'}: ${what}`);
-  if (!ok) failures.push(what);
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const opts = options();
+const {failures, check} = checks();
 
 const served = fs.mkdtempSync(path.join(os.tmpdir(), 'pea-web-storage-'));
 for (const f of fs.readdirSync(opts.page)) fs.symlinkSync(path.resolve(opts.page, f), path.join(served, f));
 fs.copyFileSync(opts.input, path.join(served, 'test-input.txt'));
-const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', served, '0'],
-                     {stdio: ['ignore', 'pipe', 'pipe']});
-const port = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (d) => {
-    const m = /port (\d+)/.exec(String(d));
-    if (m) resolve(Number(m[1]));
-  });
-  server.on('exit', (code) => reject(new Error(`the server ended (${code})`)));
-});
+const {server, port} = await startServer(served);
 const origin = `http://127.0.0.1:${port}`;
 const base = `${origin}/`;
 
@@ -48,8 +33,7 @@ async function browser() {
   return chromium.launchPersistentContext(profile, {
     executablePath: chromiumBinary,
     headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+    args: chromiumArgs,
     viewport: {width: 390, height: 844},
     hasTouch: true,
     serviceWorkers: 'block',
@@ -63,15 +47,6 @@ async function tab(context, name) {
   return page;
 }
 
-function find(node, test) {
-  if (!node) return null;
-  if (test(node)) return node;
-  for (const c of node.children || []) {
-    const hit = find(c, test);
-    if (hit) return hit;
-  }
-  return null;
-}
 async function scene(page) {
   return page.evaluate(() => (window.Module && Module.peaScene && Module.calledRun ? Module.peaScene() : null));
 }
