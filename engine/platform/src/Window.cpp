@@ -355,14 +355,19 @@ bool Window::attachSurface() {
     layout(s->w, s->h);
     // The engine draws the whole surface, in its own channel order: the design where it lies,
     // its backdrop around it.
-    Surface frame(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, f));
+    if (!adoptFrame(Surface(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, f))))
+        return false;
+    surface_ = s;
+    return true;
+}
+
+bool Window::adoptFrame(Surface frame) {
     if (!frame) return false;
     RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
     if (!frameRenderer) return false;
     if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
     frameRenderer_ = std::move(frameRenderer);
     frame_ = std::move(frame);
-    surface_ = s;
     return true;
 }
 
@@ -370,18 +375,14 @@ bool Window::makeTextureFrame() {
     int w = 0, h = 0;
     if (!outputSize(w, h)) return false;
     layout(w, h);
-    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!frame) return false;
-    RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
     Texture texture(
         SDL_CreateTexture(sdl_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-    if (!frameRenderer || !texture) return false;
+    if (!texture) return false;
     // The frame covers its part of the window exactly: nothing to blend.
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
-    if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
+    if (!adoptFrame(Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888))))
+        return false;
     frameTexture_ = std::move(texture);
-    frameRenderer_ = std::move(frameRenderer);
-    frame_ = std::move(frame);
     return true;
 }
 
@@ -395,13 +396,8 @@ bool Window::attachCanvas() {
     }
     layout(w, h);
     // In the canvas's byte order (RGBA), so that rows go to it as they are.
-    Surface frame(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888));
-    if (!frame) return false;
-    RendererHandle frameRenderer(SDL_CreateSoftwareRenderer(frame.get()));
-    if (!frameRenderer) return false;
-    if (renderer_) renderer_->retarget(frameRenderer.get(), frame.get());
-    frameRenderer_ = std::move(frameRenderer);
-    frame_ = std::move(frame);
+    if (!adoptFrame(Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888))))
+        return false;
     canvasW_ = w;
     canvasH_ = h;
     return true;

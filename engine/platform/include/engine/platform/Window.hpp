@@ -126,6 +126,8 @@ private:
     // the texture that shows it.
     bool attachSurface();
     bool makeTextureFrame();
+    // Draws into `frame` from now on, through a software renderer of its own.
+    bool adoptFrame(Surface frame);
     bool attachCanvas();
     void show();
 
