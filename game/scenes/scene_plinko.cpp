@@ -78,7 +78,7 @@ void scene_plinko::create(const engine::Fields&) {
 
     lights_ = assets.animation("lights");
     if (lights_)
-        animation::play(lights_);
+        animation::play(lights_, kTag); // its lights stand still with the game
     else
         engine::console::print("PLINKO: the layout has no lights animation");
 

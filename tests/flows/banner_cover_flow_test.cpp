@@ -255,3 +255,23 @@ TEST_F(AdsFixture, TheAlreadyOpenCardKeepsTheBannerOffUntilThePlayerPlaysHere) {
     b = banner();
     EXPECT_TRUE(b && b->isEffectivelyVisible());
 }
+
+// Under its pause popup every game stands still, so the window's loop (and the page's) can rest:
+// nothing of the scene runs on the game clock while the popup is up.
+TEST_F(BannerCover, EveryGameStandsStillUnderItsPausePopup) {
+    for (const std::string g :
+         {"scene_claw", "scene_coinroll", "scene_wheel", "scene_plinko", "scene_pinball"}) {
+        SCOPED_TRACE(g);
+        enter(g);
+        rt().advance(3000);
+        auto pause = pauseButton();
+        ASSERT_TRUE(pause);
+        tapObject(pause);
+        ASSERT_TRUE(optionsMenu::group());
+        rt().advance(10000);
+        EXPECT_TRUE(rt().standingStill())
+            << "timers " << rt().timers().anyRunning() << ", tweens " << rt().tweens().anyRunning();
+        optionsMenu::close();
+        rt().frame();
+    }
+}
