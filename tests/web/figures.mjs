@@ -9,7 +9,7 @@
 //  - CPU per frame: the renderer's main-thread task time and the CPU time of every Chromium
 //    process, over the frames the game ran, on the menu and in the game the input plays
 //    (a recorded bot turn that reaches pinball);
-//  - the page at a landscape desktop size (the portrait design between bars) and after a
+//  - the page at a landscape desktop size (the portrait design at one scale, its backdrop on either side) and after a
 //    resize to portrait.
 import {chromium} from 'playwright-core';
 import {execFileSync, spawn} from 'node:child_process';

@@ -8,9 +8,9 @@
 // a touch cancels it. Whether a touch is also a tap is the engine's rule (see Input.hpp).
 //
 // Window points map to design units through the view the window shows the design space in
-// (with bars beside it, or stretched over the whole window): the same mapping the picture
-// uses, so a touch lands on what is shown under it. Touches on the bars land outside the
-// design space.
+// (at one scale, the scene's backdrop carried on around it, or stretched over the whole
+// window): the same mapping the picture uses, so a touch lands on what is shown under it.
+// Touches beside the design land outside the design space.
 // Keys and game controllers become the engine's keys (Input::key), by name: a keyboard key
 // by SDL's name in lower case ("escape", "space", "return", "left", "left shift", "z", "/");
 // a controller button as "pad " and SDL's button name ("pad a", "pad back", "pad
