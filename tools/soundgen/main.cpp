@@ -1,10 +1,12 @@
 // pea_soundgen: synthesises the game's sound files.
 //
-//   pea_soundgen <output-dir> <report-file> <file name>...
+//   pea_soundgen [--browser] <output-dir> <report-file> <file name>...
 //
 // Writes each named file into <output-dir> (".wav" as 16-bit PCM, ".mp3" through LAME), every one
 // normalised to the same loudness with its peak kept under -1 dBFS, and writes a table of figures to
 // <report-file>. The output depends on nothing but this program, so runs are byte-for-byte repeatable.
+// --browser writes the set the page downloads: every sound as MP3 under its own name (the game tells
+// the format from a file's first bytes), mono at 64 kbps and stereo at 96 kbps.
 #include "recipes.hpp"
 #include "writers.hpp"
 
@@ -106,17 +108,22 @@ struct Result {
     int channels = 1;
 };
 
-Result build(const std::string& dir, const std::string& name, const Recipe& recipe) {
+// The page's bitrates: LAME at these keeps the band and the transients of the game's sounds.
+constexpr int kBrowserMonoKbps = 64;
+constexpr int kBrowserStereoKbps = 96;
+
+Result build(const std::string& dir, const std::string& name, const Recipe& recipe, bool browser) {
     Result r;
     r.name = name;
     Sound s = recipe.make();
-    const bool mp3 = name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;
+    const bool mp3 = browser || (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0);
+    const int kbps = browser ? (s.stereo() ? kBrowserStereoKbps : kBrowserMonoKbps) : recipe.kbps;
     normalise(s, mp3 ? kMp3CeilingDb : kWavCeilingDb);
     Bytes bytes;
     if (mp3) {
         // The decoder can overshoot the encoder's input; pull the level down until it does not.
         for (int attempt = 0; attempt < 6; ++attempt) {
-            bytes = encodeMp3(s, recipe.kbps);
+            bytes = encodeMp3(s, kbps);
             if (bytes.empty()) return r;
             const double decoded = decodedMp3Peak(bytes);
             r.decodedPeakDb = toDb(decoded);
@@ -141,10 +148,12 @@ Result build(const std::string& dir, const std::string& name, const Recipe& reci
 int main(int argc, char** argv) {
     std::string dir, reportPath;
     std::vector<std::string> names;
+    bool browser = false;
     CLI::App app{"Synthesises the game's sounds (MP3 where a name ends in .mp3, WAV where .wav) into a\n"
                  "folder, with a report of their loudness.",
                  "pea_soundgen"};
     cli::setup(app);
+    app.add_flag("--browser", browser, "every sound as MP3 at the browser's bitrates");
     app.add_option("OUTPUT-DIR", dir, "the folder the sounds go to")->required()->type_name("");
     app.add_option("REPORT-FILE", reportPath, "the loudness report")->required()->type_name("");
     app.add_option("NAME", names, "the sounds' file names")->required()->type_name("");
@@ -164,7 +173,7 @@ int main(int argc, char** argv) {
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next++) < names.size();)
-            results[i] = build(dir, names[i], recipes().at(names[i]));
+            results[i] = build(dir, names[i], recipes().at(names[i]), browser);
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> pool;
