@@ -6,7 +6,7 @@
 // normalised to the same loudness with its peak kept under -1 dBFS, and writes a table of figures to
 // <report-file>. The output depends on nothing but this program, so runs are byte-for-byte repeatable.
 // --browser writes the set the page downloads: every sound as MP3 under its own name (the game tells
-// the format from a file's first bytes), mono at 64 kbps and stereo at 96 kbps.
+// the format from a file's first bytes), mono at 64 kbps (a few at 80) and stereo at 96 kbps.
 #include "recipes.hpp"
 #include "writers.hpp"
 
@@ -29,6 +29,9 @@ namespace {
 struct Recipe {
     std::function<Sound()> make;
     int kbps = 96; // MP3 only
+    // The browser's mono copy: 64 kbps, or 80 where an attack at the very start would come out of
+    // 64 kbps with a click of pre-echo ahead of it.
+    int browserKbps = 64;
 };
 
 const std::map<std::string, Recipe>& recipes() {
@@ -38,7 +41,7 @@ const std::map<std::string, Recipe>& recipes() {
         {"AlertGood1.mp3", {goodAlertTwoNotes}},
         {"AlertGood3.mp3", {goodAlertArpeggio}},
         {"claw_detach.wav", {clawDetach}},
-        {"claw_release_item.wav", {clawRelease}},
+        {"claw_release_item.wav", {clawRelease, 96, 80}},
         {"CoinGrab.mp3", {coinGrab}},
         {"drop.wav", {waterDrop}},
         {"Crowd_cheer6.mp3", {[] { return crowdCheer(81, 3.0, true); }}},
@@ -59,7 +62,7 @@ const std::map<std::string, Recipe>& recipes() {
         {"pinball_bumper.mp3", {[] { return bumper(1); }}},
         {"pinball_bumper2.mp3", {[] { return bumper(2); }}},
         {"pinball_bumper3.mp3", {[] { return bumper(3); }}},
-        {"pinball_bumper4.mp3", {[] { return bumper(4); }}},
+        {"pinball_bumper4.mp3", {[] { return bumper(4); }, 96, 80}},
         {"coin_plinko.mp3", {plinkoLoop}},
         {"pinball_shoot.mp3", {pinballShoot}},
         {"game_over.mp3", {gameOver}},
@@ -108,8 +111,7 @@ struct Result {
     int channels = 1;
 };
 
-// The page's bitrates: LAME at these keeps the band and the transients of the game's sounds.
-constexpr int kBrowserMonoKbps = 64;
+// The page's bitrate of a stereo sound (the music); a mono one's is its recipe's.
 constexpr int kBrowserStereoKbps = 96;
 
 Result build(const std::string& dir, const std::string& name, const Recipe& recipe, bool browser) {
@@ -117,7 +119,7 @@ Result build(const std::string& dir, const std::string& name, const Recipe& reci
     r.name = name;
     Sound s = recipe.make();
     const bool mp3 = browser || (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0);
-    const int kbps = browser ? (s.stereo() ? kBrowserStereoKbps : kBrowserMonoKbps) : recipe.kbps;
+    const int kbps = browser ? (s.stereo() ? kBrowserStereoKbps : recipe.browserKbps) : recipe.kbps;
     normalise(s, mp3 ? kMp3CeilingDb : kWavCeilingDb);
     Bytes bytes;
     if (mp3) {
