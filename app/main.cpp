@@ -257,6 +257,8 @@ int parse(int argc, char** argv, Options& o) {
 // its tests to read.
 engine::Runtime* pageRuntime = nullptr;
 platform::Window* pageWindow = nullptr;
+// The page's audio, opened once the first frame is on the screen.
+platform::MixerAudio* pageAudio = nullptr;
 #endif
 
 fs::path defaultDataDir() {
@@ -365,9 +367,14 @@ int main(int argc, char** argv) {
     [[maybe_unused]] const fs::path windowFile = cfg.platform.documentsDir / kWindowFile;
     // Headless runs keep the recording backend: silent, and timed by the game clock alone.
     if (!opt->headless) {
-        auto audio = std::make_unique<platform::MixerAudio>(resources);
 #if defined(__EMSCRIPTEN__)
+        // Opened once the first frame is shown (below): the device and the first sounds'
+        // decoding do not hold it back.
+        auto audio = std::make_unique<platform::MixerAudio>(resources, true);
         audio->lateFiles = true; // the games' sounds come in a package behind the menu
+        pageAudio = audio.get();
+#else
+        auto audio = std::make_unique<platform::MixerAudio>(resources);
 #endif
         cfg.audio = std::move(audio);
     }
@@ -519,6 +526,13 @@ int main(int argc, char** argv) {
                 if (!shown) {
                     shown = true;
                     EM_ASM(if (Module.peaStarted) Module.peaStarted(););
+                    // In a task of its own, after the browser has put the frame on the screen.
+                    if (pageAudio)
+                        emscripten_async_call(
+                            [](void*) {
+                                if (pageAudio) pageAudio->openOutput();
+                            },
+                            nullptr, 0);
                 }
                 // The page shows its loading bar over the game while a scene waits for its package.
                 if (runtime.scenes().waitingForResources() != waiting) {

@@ -12,10 +12,14 @@
 # (".png"): SDL_image tells the format from the file's first bytes. The fonts keep only the
 # glyphs the game's texts can use (Latin-1 and common punctuation; the game's texts are ASCII),
 # with their hinting and layout tables.
-#   web/pack-resources.sh SOURCE DEST
+# The sounds are the browser's copies from SOUNDS (the native build's web-sounds/, written by the
+# sound generator at the browser's bitrates, all MP3 under the game's own names), in place of the
+# game's own.
+#   web/pack-resources.sh SOURCE DEST SOUNDS
 set -euo pipefail
 src="$1"
 dest="$2"
+sounds="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 export here
 for tool in pngquant cwebp dwebp pyftsubset; do
@@ -53,6 +57,16 @@ menu_files=(
   done
   find . -type d -empty -delete
 )
+
+# Every sound has its browser's copy: one missing is a build out of step, not a smaller sound lost.
+while IFS= read -r -d '' f; do
+  name="$(basename "$f")"
+  if ! [[ -f "$sounds/$name" ]]; then
+    echo "pack-resources.sh: no browser copy of $name in $sounds" >&2
+    exit 1
+  fi
+  cp "$sounds/$name" "$f"
+done < <(find "$dest" -path '*/assets/sound/*' -type f -print0)
 
 jobs="${PEA_JOBS:-4}"
 # The pictures as drawn, for the lossy encoding's comparison (below).

@@ -157,6 +157,58 @@ TEST_F(AudioTest, PausedChannelsAndAHeldOutputKeepTheirSounds) {
     EXPECT_TRUE(within(5000, [&] { return !audio.isChannelActive(4); }));
 }
 
+// Opened later: what was asked for meanwhile is busy, paused, stopped and held as asked, and
+// starts when the device opens where it would be by then.
+TEST_F(AudioTest, AnOutputOpenedLaterStartsItsSoundsWhereTheyWouldBe) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MixerAudio audio(dir, true);
+    EXPECT_FALSE(audio.silent());
+    EXPECT_TRUE(audio.openingLater());
+    EXPECT_EQ(audio.device(), 0u);
+    const auto blip = audio.load("blip.wav");
+    const auto tone = audio.load("long.wav");
+    ASSERT_GT(blip, 0);
+    ASSERT_GT(tone, 0);
+    EXPECT_FALSE(audio.play(0, tone, 0));
+    EXPECT_FALSE(audio.play(2, 99, 0));
+    ASSERT_TRUE(audio.play(1, tone, 0));
+    ASSERT_TRUE(audio.play(2, tone, -1));
+    ASSERT_TRUE(audio.play(3, blip, 0));
+    ASSERT_TRUE(audio.play(4, tone, 0));
+    audio.pause(4);
+    ASSERT_TRUE(audio.play(5, tone, 0));
+    audio.stop(5);
+    audio.holdOutput(true);
+    for (int c : {1, 2, 3, 4})
+        EXPECT_TRUE(audio.isChannelActive(c)) << c;
+    EXPECT_FALSE(audio.isChannelActive(5));
+    EXPECT_TRUE(audio.isChannelPaused(4));
+    EXPECT_FALSE(audio.isChannelPaused(1));
+
+    SDL_Delay(1200);
+    audio.openOutput();
+    EXPECT_FALSE(audio.openingLater());
+    ASSERT_FALSE(audio.silent());
+    ASSERT_NE(audio.device(), 0u);
+    EXPECT_EQ(SDL_GetAudioDeviceStatus(audio.device()), SDL_AUDIO_PAUSED); // still held
+    audio.holdOutput(false);
+    // The short sound was over before the device opened; the stopped one stays stopped.
+    EXPECT_FALSE(audio.isChannelActive(3));
+    EXPECT_FALSE(audio.isChannelActive(5));
+    EXPECT_TRUE(audio.isChannelPaused(4));
+    // The tone asked for 1.2 s ago ends before the same tone started now.
+    ASSERT_TRUE(audio.play(6, tone, 0));
+    ASSERT_TRUE(audio.isChannelActive(1));
+    EXPECT_TRUE(within(5000, [&] { return !audio.isChannelActive(1); }));
+    EXPECT_TRUE(audio.isChannelActive(6));
+    EXPECT_TRUE(audio.isChannelActive(2)); // a loop goes on
+    EXPECT_TRUE(audio.isChannelActive(4)); // paused where it was
+    audio.resume(4);
+    EXPECT_TRUE(within(5000, [&] { return !audio.isChannelActive(4); }));
+    audio.stop(2);
+    EXPECT_FALSE(audio.isChannelActive(2));
+}
+
 TEST_F(AudioTest, NoDeviceMeansSilenceAndOneLine) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::console::Capture lines;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ namespace {
 
 constexpr int kRate = 44100;
 const std::string kResources = PEA_TEST_RESOURCES;
-const std::string kSoundDir = kResources + "/assets/sound/";
+// PEA_SOUND_DIR names another set of the same files (the browser's copies).
+const std::string kSoundDir = std::getenv("PEA_SOUND_DIR") ? std::string(std::getenv("PEA_SOUND_DIR")) + "/"
+                                                           : kResources + "/assets/sound/";
 
 // Every file the sound manager loads, with the longest time it may reasonably take to play.
 struct SoundFile {

@@ -1,10 +1,12 @@
 // pea_soundgen: synthesises the game's sound files.
 //
-//   pea_soundgen <output-dir> <report-file> <file name>...
+//   pea_soundgen [--browser] <output-dir> <report-file> <file name>...
 //
 // Writes each named file into <output-dir> (".wav" as 16-bit PCM, ".mp3" through LAME), every one
 // normalised to the same loudness with its peak kept under -1 dBFS, and writes a table of figures to
 // <report-file>. The output depends on nothing but this program, so runs are byte-for-byte repeatable.
+// --browser writes the set the page downloads: every sound as MP3 under its own name (the game tells
+// the format from a file's first bytes), mono at 64 kbps (a few at 80) and stereo at 96 kbps.
 #include "recipes.hpp"
 #include "writers.hpp"
 
@@ -27,6 +29,9 @@ namespace {
 struct Recipe {
     std::function<Sound()> make;
     int kbps = 96; // MP3 only
+    // The browser's mono copy: 64 kbps, or 80 where an attack at the very start would come out of
+    // 64 kbps with a click of pre-echo ahead of it.
+    int browserKbps = 64;
 };
 
 const std::map<std::string, Recipe>& recipes() {
@@ -36,7 +41,7 @@ const std::map<std::string, Recipe>& recipes() {
         {"AlertGood1.mp3", {goodAlertTwoNotes}},
         {"AlertGood3.mp3", {goodAlertArpeggio}},
         {"claw_detach.wav", {clawDetach}},
-        {"claw_release_item.wav", {clawRelease}},
+        {"claw_release_item.wav", {clawRelease, 96, 80}},
         {"CoinGrab.mp3", {coinGrab}},
         {"drop.wav", {waterDrop}},
         {"Crowd_cheer6.mp3", {[] { return crowdCheer(81, 3.0, true); }}},
@@ -57,7 +62,7 @@ const std::map<std::string, Recipe>& recipes() {
         {"pinball_bumper.mp3", {[] { return bumper(1); }}},
         {"pinball_bumper2.mp3", {[] { return bumper(2); }}},
         {"pinball_bumper3.mp3", {[] { return bumper(3); }}},
-        {"pinball_bumper4.mp3", {[] { return bumper(4); }}},
+        {"pinball_bumper4.mp3", {[] { return bumper(4); }, 96, 80}},
         {"coin_plinko.mp3", {plinkoLoop}},
         {"pinball_shoot.mp3", {pinballShoot}},
         {"game_over.mp3", {gameOver}},
@@ -106,17 +111,21 @@ struct Result {
     int channels = 1;
 };
 
-Result build(const std::string& dir, const std::string& name, const Recipe& recipe) {
+// The page's bitrate of a stereo sound (the music); a mono one's is its recipe's.
+constexpr int kBrowserStereoKbps = 96;
+
+Result build(const std::string& dir, const std::string& name, const Recipe& recipe, bool browser) {
     Result r;
     r.name = name;
     Sound s = recipe.make();
-    const bool mp3 = name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0;
+    const bool mp3 = browser || (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0);
+    const int kbps = browser ? (s.stereo() ? kBrowserStereoKbps : recipe.browserKbps) : recipe.kbps;
     normalise(s, mp3 ? kMp3CeilingDb : kWavCeilingDb);
     Bytes bytes;
     if (mp3) {
         // The decoder can overshoot the encoder's input; pull the level down until it does not.
         for (int attempt = 0; attempt < 6; ++attempt) {
-            bytes = encodeMp3(s, recipe.kbps);
+            bytes = encodeMp3(s, kbps);
             if (bytes.empty()) return r;
             const double decoded = decodedMp3Peak(bytes);
             r.decodedPeakDb = toDb(decoded);
@@ -141,10 +150,12 @@ Result build(const std::string& dir, const std::string& name, const Recipe& reci
 int main(int argc, char** argv) {
     std::string dir, reportPath;
     std::vector<std::string> names;
+    bool browser = false;
     CLI::App app{"Synthesises the game's sounds (MP3 where a name ends in .mp3, WAV where .wav) into a\n"
                  "folder, with a report of their loudness.",
                  "pea_soundgen"};
     cli::setup(app);
+    app.add_flag("--browser", browser, "every sound as MP3 at the browser's bitrates");
     app.add_option("OUTPUT-DIR", dir, "the folder the sounds go to")->required()->type_name("");
     app.add_option("REPORT-FILE", reportPath, "the loudness report")->required()->type_name("");
     app.add_option("NAME", names, "the sounds' file names")->required()->type_name("");
@@ -164,7 +175,7 @@ int main(int argc, char** argv) {
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next++) < names.size();)
-            results[i] = build(dir, names[i], recipes().at(names[i]));
+            results[i] = build(dir, names[i], recipes().at(names[i]), browser);
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> pool;

@@ -40,8 +40,13 @@ std::vector<SDL_AudioDeviceID> openDevices() {
 
 } // namespace
 
-MixerAudio::MixerAudio(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {
+MixerAudio::MixerAudio(std::filesystem::path resourceDir, bool openLater)
+    : resourceDir_(std::move(resourceDir)), later_(openLater) {
     std::fill(std::begin(volumes_), std::end(volumes_), 1.0);
+    if (!later_) openDevice();
+}
+
+void MixerAudio::openDevice() {
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (subsystem_) {
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
@@ -58,6 +63,83 @@ MixerAudio::MixerAudio(std::filesystem::path resourceDir) : resourceDir_(std::mo
     Mix_AllocateChannels(kChannels + 1);
 }
 
+void MixerAudio::openOutput() {
+    if (!later_) return;
+    later_ = false;
+    openDevice();
+    if (PEA_THREADS && open_ && !queue_.empty() && !decoder_.joinable())
+        decoder_ = std::thread([this] { decodeLoop(); });
+    const Uint64 now = SDL_GetTicks64();
+    for (int c = 1; c <= kChannels; ++c) {
+        Waiting w = waiting_[c];
+        waiting_[c] = {};
+        if (!open_ || !w.sound) continue;
+        startPartway(c, *sounds_[static_cast<size_t>(w.sound - 1)], w.loops,
+                     (w.paused ? w.pausedAt : now) - w.startedAt);
+        if (w.paused) Mix_Pause(c);
+    }
+    if (!open_) {
+        // Silent after all: the sounds loaded meanwhile have nothing to decode.
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.clear();
+        for (auto& sound : sounds_)
+            sound->decoded = sound->reported = true;
+        return;
+    }
+    if (held_) {
+        if (device_) SDL_PauseAudioDevice(device_, 1);
+#if defined(__EMSCRIPTEN__)
+        peaHoldAudioContext(1);
+#endif
+    }
+}
+
+void MixerAudio::startPartway(int channel, Sound& s, int loops, Uint64 elapsedMs) {
+    Mix_Chunk* chunk = samples(s);
+    if (!chunk) return;
+    int rate = 0, outChannels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &outChannels);
+    const Uint64 frameBytes = static_cast<Uint64>(SDL_AUDIO_BITSIZE(format) / 8) * outChannels;
+    const Uint64 frames = frameBytes ? chunk->alen / frameBytes : 0;
+    if (!frames) return;
+    Uint64 skip = elapsedMs * static_cast<Uint64>(rate) / 1000;
+    if (loops >= 0) {
+        // Whole plays already over by now.
+        const Uint64 over = skip / frames;
+        if (over > static_cast<Uint64>(loops)) return;
+        loops -= static_cast<int>(over);
+    }
+    skip %= frames;
+    Mix_Chunk* play = chunk;
+    if (skip) {
+        const Uint64 at = skip * frameBytes;
+        Chunk part;
+        if (loops == 0) {
+            // Played once: the rest of the sound's own samples.
+            part.reset(Mix_QuickLoad_RAW(chunk->abuf + at, static_cast<Uint32>(chunk->alen - at)));
+        } else {
+            // Repeated: a copy that begins there and goes round to it (the last round of a
+            // counted loop so ends where the sound began, at most one round late).
+            auto* buf = static_cast<Uint8*>(SDL_malloc(chunk->alen));
+            if (buf) {
+                std::copy(chunk->abuf + at, chunk->abuf + chunk->alen, buf);
+                std::copy(chunk->abuf, chunk->abuf + at, buf + (chunk->alen - at));
+                part.reset(Mix_QuickLoad_RAW(buf, chunk->alen));
+                if (part)
+                    part->allocated = 1; // freed with the chunk
+                else
+                    SDL_free(buf);
+            }
+        }
+        if (part) play = part.get();
+        Mix_HaltChannel(channel);
+        partway_[channel] = std::move(part);
+    }
+    Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * kChannelGain * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(channel, play, loops < 0 ? -1 : loops);
+}
+
 MixerAudio::~MixerAudio() {
     if (decoder_.joinable()) {
         {
@@ -69,6 +151,8 @@ MixerAudio::~MixerAudio() {
     }
     if (open_) {
         Mix_HaltChannel(-1);
+        for (Chunk& part : partway_)
+            part.reset();
         sounds_.clear(); // before the device closes
         Mix_CloseAudio();
     }
@@ -146,14 +230,15 @@ SoundId MixerAudio::load(const std::string& path) {
     sound->file = file;
     if (!there) {
         sound->late = true;
-    } else if (open_) {
+    } else if (open_ || later_) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(sound.get());
         }
         changed_.notify_all();
         // Without threads the queue waits for play(), which decodes a sound the first time.
-        if (PEA_THREADS && !decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
+        // Decoding needs the device's format: opened later, the queue waits for it.
+        if (PEA_THREADS && open_ && !decoder_.joinable()) decoder_ = std::thread([this] { decodeLoop(); });
     } else {
         sound->decoded = true; // silent: nothing to decode
         sound->reported = true;
@@ -166,19 +251,31 @@ SoundId MixerAudio::load(const std::string& path) {
 
 bool MixerAudio::play(int channel, SoundId sound, int loops) {
     if (!validChannel(channel) || sound < 1 || sound > static_cast<SoundId>(sounds_.size())) return false;
+    if (later_) {
+        waiting_[channel] = {sound, loops, SDL_GetTicks64(), 0, false};
+        return true;
+    }
     if (!open_) return true;
     Mix_Chunk* chunk = samples(*sounds_[static_cast<size_t>(sound - 1)]);
     if (!chunk) return false;
     Mix_Volume(channel, static_cast<int>(std::lround(volumes_[channel] * kChannelGain * MIX_MAX_VOLUME)));
-    return Mix_PlayChannel(channel, chunk, loops < 0 ? -1 : loops) == channel;
+    const bool playing = Mix_PlayChannel(channel, chunk, loops < 0 ? -1 : loops) == channel;
+    partway_[channel].reset(); // no longer on the channel
+    return playing;
 }
 
 bool MixerAudio::isChannelActive(int channel) const {
-    return open_ && validChannel(channel) && Mix_Playing(channel) != 0;
+    if (!validChannel(channel)) return false;
+    if (later_) return waiting_[channel].sound != 0;
+    return open_ && Mix_Playing(channel) != 0;
 }
 
 void MixerAudio::stop(int channel) {
-    if (open_ && validChannel(channel)) Mix_HaltChannel(channel);
+    if (!validChannel(channel)) return;
+    if (later_) waiting_[channel] = {};
+    if (!open_) return;
+    Mix_HaltChannel(channel);
+    partway_[channel].reset();
 }
 
 void MixerAudio::setVolume(int channel, double v) {
@@ -193,15 +290,33 @@ double MixerAudio::volume(int channel) const {
 }
 
 void MixerAudio::pause(int channel) {
-    if (open_ && validChannel(channel)) Mix_Pause(channel);
+    if (!validChannel(channel)) return;
+    if (later_) {
+        Waiting& w = waiting_[channel];
+        if (w.sound && !w.paused) {
+            w.paused = true;
+            w.pausedAt = SDL_GetTicks64();
+        }
+    }
+    if (open_) Mix_Pause(channel);
 }
 
 void MixerAudio::resume(int channel) {
-    if (open_ && validChannel(channel)) Mix_Resume(channel);
+    if (!validChannel(channel)) return;
+    if (later_) {
+        Waiting& w = waiting_[channel];
+        if (w.paused) {
+            w.paused = false;
+            w.startedAt += SDL_GetTicks64() - w.pausedAt;
+        }
+    }
+    if (open_) Mix_Resume(channel);
 }
 
 bool MixerAudio::isChannelPaused(int channel) const {
-    return open_ && validChannel(channel) && Mix_Paused(channel) != 0;
+    if (!validChannel(channel)) return false;
+    if (later_) return waiting_[channel].paused;
+    return open_ && Mix_Paused(channel) != 0;
 }
 
 void MixerAudio::holdOutput(bool held) {

@@ -14,6 +14,12 @@
 // channels stand still); in the browser it also suspends SDL's AudioContext, so the page
 // makes no sound at all, and resumes it when let go.
 //
+// Made to open later (the browser, where opening the device and decoding the first sounds
+// would hold back the first frame), the backend takes every call as it would with the device
+// open until openOutput(): the sounds asked for meanwhile are busy, paused, stopped and held as
+// asked, and start when the device opens where they would be by then (a sound that would have
+// ended by then does not start).
+//
 // Without an audio device the backend is silent: one console line when it opens, then every
 // call is accepted and nothing plays (channels are never busy), so the game runs the same.
 
@@ -37,7 +43,7 @@ namespace engine::platform {
 class MixerAudio : public Audio {
 public:
     // Relative paths given to load() are taken from resourceDir.
-    explicit MixerAudio(std::filesystem::path resourceDir = {});
+    explicit MixerAudio(std::filesystem::path resourceDir = {}, bool openLater = false);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -47,7 +53,11 @@ public:
     // already clip; at this gain the loudest combination the game makes stays below it.
     static constexpr double kChannelGain = 0.375; // -8.5 dB
 
-    bool silent() const { return !open_; }
+    bool silent() const { return !open_ && !later_; }
+    // Opens the device of a backend made to open later and starts what was asked for meanwhile;
+    // nothing otherwise.
+    void openOutput();
+    bool openingLater() const { return later_; }
 
     // Where resources arrive after start-up (the browser's packages behind the first screen),
     // a file that is not there yet at load() still gets its sound; each play looks for the
@@ -79,8 +89,23 @@ private:
     // The sound's samples, once decoded (waits for the decoding thread).
     Mix_Chunk* samples(Sound& s);
     void decodeLoop();
+    void openDevice();
+    // Starts the sound on the channel as if it had started elapsedMs ago with these loops.
+    void startPartway(int channel, Sound& s, int loops, Uint64 elapsedMs);
     std::filesystem::path resourceDir_;
-    bool subsystem_ = false, open_ = false, held_ = false;
+    bool subsystem_ = false, open_ = false, held_ = false, later_ = false;
+    // What each channel was asked to play before the device opened (sound 0: nothing); its
+    // start moves on by the time it stood paused.
+    struct Waiting {
+        SoundId sound = 0;
+        int loops = 0;
+        Uint64 startedAt = 0, pausedAt = 0;
+        bool paused = false;
+    };
+    Waiting waiting_[kChannels + 1];
+    // A sound started partway (its remainder, or a copy that begins there for a loop), kept while
+    // its channel may play it.
+    Chunk partway_[kChannels + 1];
     SDL_AudioDeviceID device_ = 0;
     std::vector<std::unique_ptr<Sound>> sounds_; // index = SoundId - 1
     std::map<std::string, SoundId> byPath_;
