@@ -21,9 +21,9 @@ struct State {
     // The banner the screen asked for (its "isBottom"), kept while a cover hides it; none
     // after "hideAd".
     std::optional<engine::Value> wantedBanner;
-    // What covers the game now (popups, the gallery); the banner stays off while any lives.
+    // What covers the game now (popups, the gallery); the banner stays off while any is
+    // listed. One gone is let go at the next frame's look.
     std::vector<std::weak_ptr<engine::DisplayObject>> covers;
-    bool covered = false;
 } state;
 
 AdAdapter* adapterFor(const std::string& adType) {
@@ -76,7 +76,7 @@ void hideEverywhere() {
 void onBanner(const engine::Event& e) {
     state.wantedBanner = e.get("isBottom");
     // Under a popup the banner waits: it shows once the cover is gone.
-    if (!state.covered) showBanner(*state.wantedBanner);
+    if (state.covers.empty()) showBanner(*state.wantedBanner);
 }
 
 void onHide(const engine::Event&) {
@@ -94,20 +94,17 @@ bool coverLives(const std::weak_ptr<engine::DisplayObject>& w) {
 void onCover(const engine::Event& e) {
     engine::ObjectRef cover = e.object("target");
     if (!cover || cover->isRemoved()) return;
+    const bool wasCovered = !state.covers.empty();
     state.covers.push_back(cover);
-    if (state.covered) return;
-    state.covered = true;
-    hideEverywhere();
+    if (!wasCovered) hideEverywhere();
 }
 
 // Covers are not closed by anyone in particular (most die with their scene's view): every frame
 // looks whether one still lives, and the last one gone brings the banner back.
 void checkCovers(const engine::Event&) {
-    if (!state.covered) return;
+    if (state.covers.empty()) return;
     std::erase_if(state.covers, [](const auto& w) { return !coverLives(w); });
-    if (!state.covers.empty()) return;
-    state.covered = false;
-    if (state.wantedBanner) showBanner(*state.wantedBanner);
+    if (state.covers.empty() && state.wantedBanner) showBanner(*state.wantedBanner);
 }
 
 struct Listener {
@@ -153,7 +150,7 @@ const std::vector<AdAdapter*>& networks() {
     return state.networks;
 }
 bool bannerCovered() {
-    return state.covered;
+    return !state.covers.empty();
 }
 int attemptIndex() {
     return state.index;
