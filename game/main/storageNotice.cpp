@@ -35,22 +35,18 @@ struct Button {
 void show(const std::string& name, const std::string& title, const std::string& body,
           std::vector<Button> buttons) {
     close();
-    auto& d = rt().display();
-    card = d.newGroup(rt().overlay());
+    // The popups' card (backdrop, frame, no banner beside it) above every scene, its backdrop
+    // darker: the game behind it waits on the player's answer.
+    card = popupParts::build(rt().overlay());
     card->name = name;
-    auto backdrop = d.newRect(card, 384, 568, 768, 1136);
-    backdrop->setFillColor(0, 0, 0, 0.6);
-    backdrop->addEventListener("touch", engine::makeHandler([](const engine::Event&) { return true; }));
-    backdrop->addEventListener("tap", engine::makeHandler([](const engine::Event&) { return true; }));
-    popupParts::image(card, "popupframe.png", 750, 754, popupParts::kMiddleY)->name = "frame";
-    // No banner beside the card while it is up, as beside the popups. A card shown during
-    // start-up comes before the ad waterfall listens: it is announced again at the next frame.
-    auto announce = [weak = std::weak_ptr<engine::DisplayObject>(card)] {
+    for (const auto& c : card->children())
+        if (c->name == "backdrop") c->setFillColor(0, 0, 0, 0.6);
+    // A card shown during start-up comes before the ad waterfall listens: it is announced
+    // again at the next frame.
+    rt().timers().performWithDelay(0, [weak = std::weak_ptr<engine::DisplayObject>(card)] {
         engine::ObjectRef c = weak.lock();
         if (c && !c->isRemoved()) dispatch("coverAd", {{"target", c}});
-    };
-    announce();
-    rt().timers().performWithDelay(0, announce);
+    });
     auto heading = factory::forgeShadowText(title, "main", 48);
     heading->name = "title";
     heading->setPosition(384, 330);
