@@ -86,12 +86,7 @@ void MixerAudio::openOutput() {
             sound->decoded = sound->reported = true;
         return;
     }
-    if (held_) {
-        if (device_) SDL_PauseAudioDevice(device_, 1);
-#if defined(__EMSCRIPTEN__)
-        peaHoldAudioContext(1);
-#endif
-    }
+    if (held_) applyOutputHold();
 }
 
 void MixerAudio::startPartway(int channel, Sound& s, int loops, Uint64 elapsedMs) {
@@ -322,11 +317,14 @@ bool MixerAudio::isChannelPaused(int channel) const {
 void MixerAudio::holdOutput(bool held) {
     if (held == held_) return;
     held_ = held;
-    if (!open_) return;
-    if (device_) SDL_PauseAudioDevice(device_, held ? 1 : 0);
+    if (open_) applyOutputHold();
+}
+
+void MixerAudio::applyOutputHold() {
+    if (device_) SDL_PauseAudioDevice(device_, held_ ? 1 : 0);
 #if defined(__EMSCRIPTEN__)
     // Silence alone keeps the page's audio running; the context itself stops (web/shims.js).
-    peaHoldAudioContext(held ? 1 : 0);
+    peaHoldAudioContext(held_ ? 1 : 0);
 #endif
 }
 

@@ -90,6 +90,8 @@ private:
     Mix_Chunk* samples(Sound& s);
     void decodeLoop();
     void openDevice();
+    // The device (and the page's audio context) paused or running as held_ says.
+    void applyOutputHold();
     // Starts the sound on the channel as if it had started elapsedMs ago with these loops.
     void startPartway(int channel, Sound& s, int loops, Uint64 elapsedMs);
     std::filesystem::path resourceDir_;
